@@ -1,0 +1,7 @@
+#pragma once
+
+// Placeholder until the tube stage lands.
+template <typename SampleType>
+class TirDistortion
+{
+};
