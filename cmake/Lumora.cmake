@@ -35,7 +35,8 @@ target_link_libraries(lumora_juce
     juce::juce_dsp
     juce::juce_opengl
   PUBLIC
-    juce::juce_recommended_config_flags)
+    juce::juce_recommended_config_flags
+    juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 target_compile_definitions(lumora_juce
   PUBLIC
     ${LUMORA_JUCE_DEFINITIONS}
