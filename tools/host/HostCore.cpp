@@ -120,6 +120,8 @@ String classIdText (const PluginDescription& description)
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wconversion", "-Wextra", "-Wpedantic")
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 namespace lumora::host
@@ -229,5 +231,59 @@ bool readFactory (const File& bundle, FactoryReport& report, String& error)
     exit();
     dlclose (handle);
     return ok;
+}
+Array<StringArray> readProgramLists (AudioPluginInstance& plugin)
+{
+    Array<StringArray> lists;
+    struct ComponentFinder : ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr());
+        }
+
+        Steinberg::Vst::IComponent* component = nullptr;
+    } finder;
+
+    plugin.getExtensions (finder);
+    auto* component = finder.component;
+
+    if (component == nullptr)
+        return lists;
+
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+
+    if (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units) != Steinberg::kResultOk
+        || units == nullptr)
+        return lists;
+
+    for (Steinberg::int32 i = 0; i < units->getProgramListCount(); ++i)
+    {
+        Steinberg::Vst::ProgramListInfo info {};
+        StringArray names;
+
+        if (units->getProgramListInfo (i, info) == Steinberg::kResultOk)
+        {
+            for (Steinberg::int32 k = 0; k < info.programCount; ++k)
+            {
+                Steinberg::Vst::String128 name {};
+
+                if (units->getProgramName (info.id, k, name) == Steinberg::kResultOk)
+                {
+                    String text;
+
+                    for (auto* c = name; *c != 0; ++c)
+                        text += (juce_wchar) *c;
+
+                    names.add (text);
+                }
+            }
+        }
+
+        lists.add (names);
+    }
+
+    units->release();
+    return lists;
 }
 } // namespace lumora::host

@@ -65,4 +65,9 @@ struct FactoryReport
 juce::File findModuleBinary (const juce::File& bundle);
 
 bool readFactory (const juce::File& bundle, FactoryReport& report, juce::String& error);
+
+// The program lists the plug-in's component publishes through its unit information: one entry
+// per list, holding that list's program names. The framework's own VST3 instance shows programs
+// only when a program-change parameter exists, so this asks the component directly.
+juce::Array<juce::StringArray> readProgramLists (juce::AudioPluginInstance&);
 } // namespace lumora::host
