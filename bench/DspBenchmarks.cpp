@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -21,10 +21,9 @@ constexpr double oversampledRate = 88200.0; // 44.1 kHz at twice oversampling
 constexpr size_t blockSize = 1024;          // a host block of 512 at twice oversampling
 constexpr size_t numChannels = 2;
 constexpr const char* perSampleCounter = "per_sample_per_channel";
-constexpr const char* floorName = "Floor_Log10AndPow";
 
-// A noisy swell between about -50 dB and the given peak, without exact zeros, so that the level
-// detector takes its logarithm on every sample just like the floor kernel.
+// A noisy swell between about -50 dB and the given peak, like programme material on the
+// side-chain. It has no exact zeros, which the floor kernel could not take the logarithm of.
 std::vector<float> makeSignal(float peak, unsigned seed)
 {
     std::vector<float> signal(blockSize);
@@ -180,6 +179,22 @@ void TubeMode6_Settled(benchmark::State& state) { runTubeStage(state, 6, false);
 void TubeMode6_Ramping(benchmark::State& state) { runTubeStage(state, 6, true); }
 
 //==============================================================================
+// In the order of the summary; the floor comes first.
+const struct
+{
+    const char* name;
+    void (*function)(benchmark::State&);
+} benchmarks[] = {
+    { "Floor_Log10AndPow", Floor_Log10AndPow },
+    { "Compressor_Settled", Compressor_Settled },
+    { "Compressor_SettledLoud", Compressor_SettledLoud },
+    { "Compressor_Ramping", Compressor_Ramping },
+    { "TubeMode0_Settled", TubeMode0_Settled },
+    { "TubeMode0_Ramping", TubeMode0_Ramping },
+    { "TubeMode6_Settled", TubeMode6_Settled },
+    { "TubeMode6_Ramping", TubeMode6_Ramping },
+};
+
 // Shows the usual table, then one line per benchmark with nanoseconds per sample and channel
 // (the fastest repetition) and the ratio to the floor kernel measured in the same run.
 class SummaryReporter : public benchmark::ConsoleReporter
@@ -197,12 +212,7 @@ public:
             if (counter == run.counters.end())
                 continue;
 
-            const auto name = run.run_name.function_name;
-
-            if (results.find(name) == results.end())
-                order.push_back(name);
-
-            auto& result = results[name];
+            auto& result = results[run.run_name.function_name];
             result.bestSeconds = result.count == 0 ? counter->second.value
                                                    : std::min(result.bestSeconds, counter->second.value);
             ++result.count;
@@ -213,19 +223,24 @@ public:
 
     void printSummary() const
     {
-        const auto floor = results.find(floorName);
+        const auto floor = results.find(benchmarks[0].name);
         const auto floorNs = floor != results.end() ? floor->second.nanoseconds() : 0.0;
 
-        std::printf("\n%-22s %14s %14s\n", "benchmark", "ns/sample/ch", "x floor");
+        std::printf("\n%-24s %14s %10s\n", "benchmark", "ns/sample/ch", "x floor");
 
-        for (const auto& name : order)
+        for (const auto& entry : benchmarks)
         {
-            const auto ns = results.at(name).nanoseconds();
+            const auto result = results.find(entry.name);
+
+            if (result == results.end())
+                continue;
+
+            const auto ns = result->second.nanoseconds();
 
             if (floorNs > 0.0)
-                std::printf("%-22s %14.3f %14.2f\n", name.c_str(), ns, ns / floorNs);
+                std::printf("%-24s %14.3f %10.2f\n", entry.name, ns, ns / floorNs);
             else
-                std::printf("%-22s %14.3f %14s\n", name.c_str(), ns, "-");
+                std::printf("%-24s %14.3f %10s\n", entry.name, ns, "-");
         }
 
         std::fflush(stdout);
@@ -243,21 +258,14 @@ private:
     };
 
     std::map<std::string, Result> results;
-    std::vector<std::string> order;
 };
 } // namespace
 
-BENCHMARK(Floor_Log10AndPow);
-BENCHMARK(Compressor_Settled);
-BENCHMARK(Compressor_SettledLoud);
-BENCHMARK(Compressor_Ramping);
-BENCHMARK(TubeMode0_Settled);
-BENCHMARK(TubeMode0_Ramping);
-BENCHMARK(TubeMode6_Settled);
-BENCHMARK(TubeMode6_Ramping);
-
 int main(int argc, char** argv)
 {
+    for (const auto& entry : benchmarks)
+        benchmark::RegisterBenchmark(entry.name, entry.function);
+
     benchmark::Initialize(&argc, argv);
 
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -258,15 +258,18 @@ private:
         if (! (width > SampleType(0)))
         {
             const auto overshoot = level - threshold;
-            return overshoot <= halfWidth ? SampleType(0) : curveSlope * overshoot;
+
+            if (overshoot <= -halfWidth || overshoot <= halfWidth)
+                return SampleType(0);
+
+            return curveSlope * overshoot;
         }
 
         return kneeCurveDb(level, threshold, width, halfWidth, curveSlope);
     }
 
-    /** The same for a knee of positive width. All three pieces are computed and one is selected:
-        nothing to mispredict on a level wandering around the knee, and a loop over settled
-        controls can work on several samples at once. */
+    /** The same for a knee of positive width. All three pieces are computed and one is selected,
+        so a level wandering around the knee leaves nothing to mispredict. */
     static SampleType kneeCurveDb(SampleType level, SampleType threshold, SampleType width,
                                   SampleType halfWidth, SampleType curveSlope) noexcept
     {

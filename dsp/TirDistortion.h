@@ -54,12 +54,13 @@ public:
         const auto numChannels = juce::jmin(inputBlock.getNumChannels(), outputBlock.getNumChannels());
         const auto numSamples = juce::jmin(inputBlock.getNumSamples(), outputBlock.getNumSamples());
 
-        // Fixed for the whole block, so one conversion serves every sample.
-        const auto rectifiedGain = dbToGain(rectifiedLevelDb);
+        // The settings are fixed for the whole block: one snapshot (with one conversion of the
+        // rectified level) serves every sample and stays in registers.
+        const auto curve = shaper();
 
         for (size_t channel = 0; channel < numChannels; ++channel)
             processChannel(inputBlock.getChannelPointer(channel),
-                           outputBlock.getChannelPointer(channel), numSamples, rectifiedGain);
+                           outputBlock.getChannelPointer(channel), numSamples, curve);
     }
 
     //==============================================================================
@@ -84,51 +85,68 @@ public:
         if (! (span > SampleType(0)))
             return knee;
 
-        // The rational curve only resembles tanh within ±5 and overflows single precision far
-        // beyond; a ceiling just above the threshold would otherwise drive it to inf/inf. With this
-        // system's settings the argument stays below 2.7, so the limit never changes their output.
+        // The rational curve only resembles tanh from -5 to +5 and overflows single precision far
+        // beyond; a ceiling just above the threshold would otherwise drive it to inf/inf. With the
+        // unit's own settings the argument stays below 2.7, so the limit never changes their output.
         const auto u = juce::jmin((a - knee) / span, inputLimit);
 
         return knee + span * juce::dsp::FastMathApproximations::tanh(u);
     }
 
-    /** The shaper alone: after the input gain, before the mix and the output gain. */
-    SampleType shape(SampleType x, SampleType rectifiedGain) const noexcept
+    /** The shaper alone (after the input gain, before the mix and the output gain), with the
+        settings of one block. */
+    struct Shaper
     {
-        switch (mode)
+        int mode;
+        SampleType threshold;
+        SampleType ceiling;
+        SampleType positiveLimit;
+        SampleType rectifiedGain;
+
+        SampleType operator()(SampleType x) const noexcept
         {
-            case 0:
+            switch (mode)
             {
-                const auto limited = juce::jlimit(-inputLimit, inputLimit, x);
-                auto y = softClip(std::abs(limited), clipThreshold, mode0Ceiling);
+                case 0:
+                {
+                    const auto limited = juce::jlimit(-inputLimit, inputLimit, x);
+                    auto y = softClip(std::abs(limited), threshold, mode0Ceiling);
 
-                if (limited < SampleType(0))
-                    y = -y;
+                    if (limited < SampleType(0))
+                        y = -y;
 
-                y = juce::jmin(y, positiveLimit);
-                return juce::jmax(y, -mode0Ceiling);
+                    y = juce::jmin(y, positiveLimit);
+                    return juce::jmax(y, -mode0Ceiling);
+                }
+
+                case 6:
+                {
+                    const auto limited = juce::jlimit(-inputLimit, inputLimit, x);
+                    auto y = softClip(std::abs(limited), threshold, ceiling);
+
+                    if (limited < SampleType(0))
+                        y = -y;
+
+                    y += rectifiedGain * std::abs(x);
+
+                    // A ceiling below 0 would make an inverted range; such a stage is silenced.
+                    const auto clamp = juce::jmax(ceiling, SampleType(0));
+                    return juce::jlimit(-clamp, clamp, y);
+                }
+
+                default:
+                    // Other modes have no curve of their own in this unit: the stage stays linear,
+                    // so a wrong mode can never add gain or distortion beyond what its two gains
+                    // set.
+                    return x;
             }
-
-            case 6:
-            {
-                const auto limited = juce::jlimit(-inputLimit, inputLimit, x);
-                auto y = softClip(std::abs(limited), clipThreshold, clipCeiling);
-
-                if (limited < SampleType(0))
-                    y = -y;
-
-                y += rectifiedGain * std::abs(x);
-
-                // A ceiling below 0 would make an inverted range; such a stage is silenced.
-                const auto ceiling = juce::jmax(clipCeiling, SampleType(0));
-                return juce::jlimit(-ceiling, ceiling, y);
-            }
-
-            default:
-                // Other modes have no curve of their own in this unit: the stage stays linear, so a
-                // wrong mode can never add gain or distortion beyond what its two gains set.
-                return x;
         }
+    };
+
+    /** The shaper with the current settings. */
+    Shaper shaper() const noexcept
+    {
+        return { mode, clipThreshold, clipCeiling, positiveLimit, dbToGain(rectifiedLevelDb) };
     }
 
     //==============================================================================
@@ -166,22 +184,33 @@ private:
     };
 
     void processChannel(const SampleType* input, SampleType* output, size_t numSamples,
-                        SampleType rectifiedGain) noexcept
+                        const Shaper curve) noexcept
     {
+        // Local copies of the smoothers and settings stay in registers while the output is
+        // written; the smoothers go back when the channel is done.
+        auto inputGain = inputGainDb;
+        auto outputGain = outputGainDb;
+        const auto applyInputGain = useInputGain;
+        const auto applyOutputGain = useOutputGain;
+        const auto wet = mixProportion;
+        const auto dry = SampleType(1) - wet;
         GainCache inputCache, outputCache;
 
         for (size_t i = 0; i < numSamples; ++i)
         {
             const auto x = input[i];
-            const auto driven = useInputGain ? x * inputCache(inputGainDb.getNextValue()) : x;
+            const auto driven = applyInputGain ? x * inputCache(inputGain.getNextValue()) : x;
 
-            auto y = shape(driven, rectifiedGain);
-            y = y * mixProportion + x * (SampleType(1) - mixProportion);
+            auto y = curve(driven);
+            y = y * wet + x * dry;
 
-            if (useOutputGain)
-                y *= outputCache(outputGainDb.getNextValue());
+            if (applyOutputGain)
+                y *= outputCache(outputGain.getNextValue());
 
             output[i] = y;
         }
+
+        inputGainDb = inputGain;
+        outputGainDb = outputGain;
     }
 };

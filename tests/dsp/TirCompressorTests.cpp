@@ -433,7 +433,7 @@ TEST(TirCompressor, ControlsGlideAfterTheFirstPrepareAndJumpAfterLaterOnes)
         {
             prepareLikeProcessor(compressor);
             apply(compressor, settings);
-            // Part of a ramp before the next preparation: it must not resume afterwards.
+            // Some ramp steps before the next preparation: the ramp must not resume after it.
             if (prepareIndex + 1 < c.numPrepares)
                 gainsFor(compressor, std::vector<float>(100, 1.0f));
         }

@@ -96,7 +96,7 @@ TEST(TirDistortion, ShaperValuesOfTheThreeStages)
         { &stage1, 2.0f, 1.6648906f },
         { &stage1, 5.0f, 2.42f },           // cut by the positive limit
         { &stage1, -5.0f, -2.4209092f },    // the negative half reaches the clip's own limit
-        { &stage1, 100.0f, 2.42f },         // limited to ±5 first
+        { &stage1, 100.0f, 2.42f },         // limited to -5..+5 first
         { &stage1, -100.0f, -2.4209092f },
         { &stage2, 0.1f, 0.1f },
         { &stage2, 1.0f, 0.96952748f },
@@ -346,7 +346,7 @@ TEST(TirDistortion, ReusedGainConversionsLeaveEveryOutputBitUnchanged)
             {
                 const auto x = sample;
                 const auto driven = stage.useInputGain ? x * Distortion::dbToGain(stage.inputGainDb.getNextValue()) : x;
-                auto y = stage.shape(driven, Distortion::dbToGain(stage.rectifiedLevelDb));
+                auto y = stage.shaper()(driven);
                 y = y * stage.mixProportion + x * (1.0f - stage.mixProportion);
 
                 if (stage.useOutputGain)
