@@ -383,8 +383,10 @@ void Lumora318AudioProcessor::updateParameters()
 
     // Fresh coefficient sets on every call, written in place into each filter's shared set so
     // that all channels change together, the filter memories stay and nothing is allocated.
-    bool offline = false;
-    const double designRate = (1 << (getQuality (offline) - 1)) * getSampleRate();
+    // The design rate follows the oversampler that actually runs: a quality or render-mode
+    // change reaches the chain only with the next preparation, and until then the filters must
+    // keep matching the rate they run at.
+    const double designRate = (double) oversampler->getOversamplingFactor() * getSampleRate();
 
     using Designs = dsp::IIR::ArrayCoefficients<float>;
     const auto peak = [designRate] (float frequency, float q, float gain)

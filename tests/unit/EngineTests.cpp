@@ -591,3 +591,21 @@ TEST (EngineRealtime, TheGuardSeesAllocationsAndLocks)
     EXPECT_GE (guard.allocations(), 1u);
     EXPECT_GE (guard.locks(), 1u);
 }
+
+TEST_F (Engine, FiltersKeepTheRunningRateUntilTheNextPreparation)
+{
+    setPlain (p.gEQgain4, 4.0f);
+    prepare();
+    const auto designed = p.preEqFilter4.state->coefficients;
+
+    // A new quality reaches the chain with the next preparation; until then the coefficients
+    // must still suit the oversampler that runs.
+    setPlain (p.oversamplingOnline, 3.0f);
+    render (noise (2, 1024, 0.5f), 512);
+    EXPECT_EQ (p.oversampler->getOversamplingFactor(), 2u);
+    EXPECT_EQ (p.preEqFilter4.state->coefficients, designed);
+
+    prepare();
+    EXPECT_EQ (p.oversampler->getOversamplingFactor(), 4u);
+    EXPECT_NE (p.preEqFilter4.state->coefficients, designed);
+}
