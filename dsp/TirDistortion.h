@@ -41,8 +41,8 @@ public:
         outputGainDb.reset(steps);
     }
 
-    /** Shapes the block in place, channel by channel. A bypassed context is left alone and
-        advances nothing. */
+    /** Shapes the block in place, channel by channel. A bypassed context or an empty block is
+        left alone and advances nothing. */
     void process(const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept
     {
         if (context.isBypassed)
@@ -53,6 +53,9 @@ public:
 
         const auto numChannels = juce::jmin(inputBlock.getNumChannels(), outputBlock.getNumChannels());
         const auto numSamples = juce::jmin(inputBlock.getNumSamples(), outputBlock.getNumSamples());
+
+        if (numSamples == 0)
+            return;
 
         // The settings are fixed for the whole block: one snapshot (with one conversion of the
         // rectified level) serves every sample and stays in registers.

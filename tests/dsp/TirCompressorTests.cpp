@@ -67,7 +67,8 @@ std::vector<float> gainsFor(Compressor& compressor, const std::vector<float>& si
 
 bool bitIdentical(const std::vector<float>& a, const std::vector<float>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    return a.size() == b.size()
+           && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 float dbToGain(float db) { return std::pow(10.0f, db * 0.05f); }

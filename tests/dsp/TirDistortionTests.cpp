@@ -65,7 +65,8 @@ void processStereo(Distortion& stage, std::vector<float>& left, std::vector<floa
 
 bool bitIdentical(const std::vector<float>& a, const std::vector<float>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    return a.size() == b.size()
+           && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 std::vector<float> sweep(float from, float to, int count)
