@@ -18,88 +18,88 @@
 namespace
 {
 constexpr double oversampledRate = 88200.0; // 44.1 kHz at twice oversampling
-constexpr size_t blockSize = 1024;          // a host block of 512 at twice oversampling
+constexpr size_t blockSize = 1024; // a host block of 512 at twice oversampling
 constexpr size_t numChannels = 2;
 constexpr const char* perSampleCounter = "per_sample_per_channel";
 
 // A noisy swell between about -50 dB and the given peak, like programme material on the
 // side-chain. It has no exact zeros, which the floor kernel could not take the logarithm of.
-std::vector<float> makeSignal(float peak, unsigned seed)
+std::vector<float> makeSignal (float peak, unsigned seed)
 {
-    std::vector<float> signal(blockSize);
+    std::vector<float> signal (blockSize);
     auto state = seed;
 
     for (size_t i = 0; i < blockSize; ++i)
     {
         state = state * 1664525u + 1013904223u;
         const auto noise = (float) (state >> 8) / (float) (1u << 24) * 2.0f - 1.0f;
-        const auto swellDb = -25.0f + 25.0f * std::sin((float) i * 0.006f);
-        const auto sample = peak * std::pow(10.0f, swellDb * 0.05f) * noise;
+        const auto swellDb = -25.0f + 25.0f * std::sin ((float) i * 0.006f);
+        const auto sample = peak * std::pow (10.0f, swellDb * 0.05f) * noise;
         signal[i] = sample == 0.0f ? 1.0e-6f : sample;
     }
 
     return signal;
 }
 
-const std::vector<float>& inputChannel(size_t channel)
+const std::vector<float>& inputChannel (size_t channel)
 {
-    static const std::vector<float> channels[numChannels] = { makeSignal(1.0f, 1u), makeSignal(0.7f, 2u) };
+    static const std::vector<float> channels[numChannels] = { makeSignal (1.0f, 1u), makeSignal (0.7f, 2u) };
     return channels[channel];
 }
 
-void countSamples(benchmark::State& state)
+void countSamples (benchmark::State& state)
 {
     state.counters[perSampleCounter] =
-        benchmark::Counter((double) (blockSize * numChannels),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter ((double) (blockSize * numChannels),
+                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 juce::dsp::ProcessSpec oversampledSpec() { return { oversampledRate, (juce::uint32) blockSize, (juce::uint32) numChannels }; }
 
 //==============================================================================
-void Floor_Log10AndPow(benchmark::State& state)
+void Floor_Log10AndPow (benchmark::State& state)
 {
-    std::vector<float> output(blockSize);
+    std::vector<float> output (blockSize);
 
     for (auto _ : state)
     {
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
-            const auto* input = inputChannel(channel).data();
+            const auto* input = inputChannel (channel).data();
 
             for (size_t i = 0; i < blockSize; ++i)
-                output[i] = std::pow(10.0f, 0.05f * (20.0f * std::log10(std::abs(input[i]))));
+                output[i] = std::pow (10.0f, 0.05f * (20.0f * std::log10 (std::abs (input[i]))));
 
-            benchmark::DoNotOptimize(output.data());
+            benchmark::DoNotOptimize (output.data());
             benchmark::ClobberMemory();
         }
     }
 
-    countSamples(state);
+    countSamples (state);
 }
 
 //==============================================================================
 // The processor's per-block settings; `variant` alternates them so that every control keeps
 // gliding in the ramping benchmarks.
-void setCompressor(TirCompressor<float>& compressor, float thresholdDb, int variant)
+void setCompressor (TirCompressor<float>& compressor, float thresholdDb, int variant)
 {
-    compressor.setThreshold(variant == 0 ? thresholdDb : thresholdDb - 1.0f);
-    compressor.setRatio(4.0f);
-    compressor.setRelease(0.15f);
-    compressor.setAttack(0.01f);
-    compressor.setKnee(variant == 0 ? 17.5f : 17.0f);
-    compressor.setOutputGain(variant == 0 ? 0.0f : -1.0f);
+    compressor.setThreshold (variant == 0 ? thresholdDb : thresholdDb - 1.0f);
+    compressor.setRatio (4.0f);
+    compressor.setRelease (0.15f);
+    compressor.setAttack (0.01f);
+    compressor.setKnee (variant == 0 ? 17.5f : 17.0f);
+    compressor.setOutputGain (variant == 0 ? 0.0f : -1.0f);
 }
 
-void runCompressor(benchmark::State& state, float thresholdDb, bool ramping)
+void runCompressor (benchmark::State& state, float thresholdDb, bool ramping)
 {
     TirCompressor<float> compressor;
-    setCompressor(compressor, thresholdDb, 0);
+    setCompressor (compressor, thresholdDb, 0);
     // A ramp far longer than one block keeps the smoothers moving through every iteration.
-    compressor.setRampDurationSeconds(ramping ? 1.0 : 0.01);
-    compressor.prepare(oversampledSpec());
+    compressor.setRampDurationSeconds (ramping ? 1.0 : 0.01);
+    compressor.prepare (oversampledSpec());
 
-    std::vector<float> gains[numChannels] = { std::vector<float>(blockSize), std::vector<float>(blockSize) };
+    std::vector<float> gains[numChannels] = { std::vector<float> (blockSize), std::vector<float> (blockSize) };
     int variant = 0;
 
     for (auto _ : state)
@@ -107,29 +107,28 @@ void runCompressor(benchmark::State& state, float thresholdDb, bool ramping)
         if (ramping)
             variant = 1 - variant;
 
-        setCompressor(compressor, thresholdDb, variant);
+        setCompressor (compressor, thresholdDb, variant);
 
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
-            compressor.getGainFromSidechainSignal(inputChannel(channel).data(), gains[channel].data(),
-                                                  (int) blockSize, (int) channel);
-            benchmark::DoNotOptimize(gains[channel].data());
+            compressor.getGainFromSidechainSignal (inputChannel (channel).data(), gains[channel].data(), (int) blockSize, (int) channel);
+            benchmark::DoNotOptimize (gains[channel].data());
         }
 
         benchmark::ClobberMemory();
     }
 
-    countSamples(state);
+    countSamples (state);
 }
 
 // At -24 dB part of the signal stays below the knee; at -80 dB every sample lies above it, so
 // every sample needs its logarithm.
-void Compressor_Settled(benchmark::State& state) { runCompressor(state, -24.0f, false); }
-void Compressor_SettledLoud(benchmark::State& state) { runCompressor(state, -80.0f, false); }
-void Compressor_Ramping(benchmark::State& state) { runCompressor(state, -24.0f, true); }
+void Compressor_Settled (benchmark::State& state) { runCompressor (state, -24.0f, false); }
+void Compressor_SettledLoud (benchmark::State& state) { runCompressor (state, -80.0f, false); }
+void Compressor_Ramping (benchmark::State& state) { runCompressor (state, -24.0f, true); }
 
 //==============================================================================
-void setStage(TirDistortion<float>& stage, int mode, int variant)
+void setStage (TirDistortion<float>& stage, int mode, int variant)
 {
     stage.mode = mode;
     stage.clipThreshold = mode == 6 ? 0.23f : 0.01f;
@@ -137,22 +136,22 @@ void setStage(TirDistortion<float>& stage, int mode, int variant)
     stage.rectifiedLevelDb = -60.0f;
     stage.useInputGain = true;
     stage.useOutputGain = true;
-    stage.inputGainDb.setTargetValue(variant == 0 ? -22.0f : -21.0f);
-    stage.outputGainDb.setTargetValue(variant == 0 ? 22.0f : 21.0f);
+    stage.inputGainDb.setTargetValue (variant == 0 ? -22.0f : -21.0f);
+    stage.outputGainDb.setTargetValue (variant == 0 ? 22.0f : 21.0f);
 }
 
-void runTubeStage(benchmark::State& state, int mode, bool ramping)
+void runTubeStage (benchmark::State& state, int mode, bool ramping)
 {
     TirDistortion<float> stage;
-    setStage(stage, mode, 0);
+    setStage (stage, mode, 0);
     stage.rampDurationSeconds = ramping ? 1.0 : 0.01;
-    stage.prepare(oversampledSpec());
+    stage.prepare (oversampledSpec());
 
     // The stage works in place, so every iteration starts again from a copy of the input; the copy
     // costs a few hundredths of a nanosecond per sample.
-    std::vector<float> work[numChannels] = { std::vector<float>(blockSize), std::vector<float>(blockSize) };
+    std::vector<float> work[numChannels] = { std::vector<float> (blockSize), std::vector<float> (blockSize) };
     float* channels[numChannels] = { work[0].data(), work[1].data() };
-    juce::dsp::AudioBlock<float> block(channels, numChannels, blockSize);
+    juce::dsp::AudioBlock<float> block (channels, numChannels, blockSize);
     int variant = 0;
 
     for (auto _ : state)
@@ -160,30 +159,30 @@ void runTubeStage(benchmark::State& state, int mode, bool ramping)
         if (ramping)
             variant = 1 - variant;
 
-        setStage(stage, mode, variant);
+        setStage (stage, mode, variant);
 
         for (size_t channel = 0; channel < numChannels; ++channel)
-            std::memcpy(work[channel].data(), inputChannel(channel).data(), blockSize * sizeof(float));
+            std::memcpy (work[channel].data(), inputChannel (channel).data(), blockSize * sizeof (float));
 
-        stage.process(juce::dsp::ProcessContextReplacing<float>(block));
-        benchmark::DoNotOptimize(channels);
+        stage.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (channels);
         benchmark::ClobberMemory();
     }
 
-    countSamples(state);
+    countSamples (state);
 }
 
-void TubeMode0_Settled(benchmark::State& state) { runTubeStage(state, 0, false); }
-void TubeMode0_Ramping(benchmark::State& state) { runTubeStage(state, 0, true); }
-void TubeMode6_Settled(benchmark::State& state) { runTubeStage(state, 6, false); }
-void TubeMode6_Ramping(benchmark::State& state) { runTubeStage(state, 6, true); }
+void TubeMode0_Settled (benchmark::State& state) { runTubeStage (state, 0, false); }
+void TubeMode0_Ramping (benchmark::State& state) { runTubeStage (state, 0, true); }
+void TubeMode6_Settled (benchmark::State& state) { runTubeStage (state, 6, false); }
+void TubeMode6_Ramping (benchmark::State& state) { runTubeStage (state, 6, true); }
 
 //==============================================================================
 // In the order of the summary; the floor comes first.
 const struct
 {
     const char* name;
-    void (*function)(benchmark::State&);
+    void (*function) (benchmark::State&);
 } benchmarks[] = {
     { "Floor_Log10AndPow", Floor_Log10AndPow },
     { "Compressor_Settled", Compressor_Settled },
@@ -200,37 +199,37 @@ const struct
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void ReportRuns (const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
         {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
 
-            const auto counter = run.counters.find(perSampleCounter);
+            const auto counter = run.counters.find (perSampleCounter);
 
             if (counter == run.counters.end())
                 continue;
 
             auto& result = results[run.run_name.function_name];
             result.bestSeconds = result.count == 0 ? counter->second.value
-                                                   : std::min(result.bestSeconds, counter->second.value);
+                                                   : std::min (result.bestSeconds, counter->second.value);
             ++result.count;
         }
 
-        ConsoleReporter::ReportRuns(runs);
+        ConsoleReporter::ReportRuns (runs);
     }
 
     void printSummary() const
     {
-        const auto floor = results.find(benchmarks[0].name);
+        const auto floor = results.find (benchmarks[0].name);
         const auto floorNs = floor != results.end() ? floor->second.nanoseconds() : 0.0;
 
-        std::printf("\n%-24s %14s %10s\n", "benchmark", "ns/sample/ch", "x floor");
+        std::printf ("\n%-24s %14s %10s\n", "benchmark", "ns/sample/ch", "x floor");
 
         for (const auto& entry : benchmarks)
         {
-            const auto result = results.find(entry.name);
+            const auto result = results.find (entry.name);
 
             if (result == results.end())
                 continue;
@@ -238,12 +237,12 @@ public:
             const auto ns = result->second.nanoseconds();
 
             if (floorNs > 0.0)
-                std::printf("%-24s %14.3f %10.2f\n", entry.name, ns, ns / floorNs);
+                std::printf ("%-24s %14.3f %10.2f\n", entry.name, ns, ns / floorNs);
             else
-                std::printf("%-24s %14.3f %10s\n", entry.name, ns, "-");
+                std::printf ("%-24s %14.3f %10s\n", entry.name, ns, "-");
         }
 
-        std::fflush(stdout);
+        std::fflush (stdout);
     }
 
 private:
@@ -261,18 +260,18 @@ private:
 };
 } // namespace
 
-int main(int argc, char** argv)
+int main (int argc, char** argv)
 {
     for (const auto& entry : benchmarks)
-        benchmark::RegisterBenchmark(entry.name, entry.function);
+        benchmark::RegisterBenchmark (entry.name, entry.function);
 
-    benchmark::Initialize(&argc, argv);
+    benchmark::Initialize (&argc, argv);
 
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks (&reporter);
     reporter.printSummary();
     benchmark::Shutdown();
     return 0;

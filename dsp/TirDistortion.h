@@ -19,31 +19,31 @@ class TirDistortion
 {
 public:
     /** The fixed ceiling of mode 0: 10 to the power 0.4, the gain of +8 dB. */
-    static constexpr SampleType mode0Ceiling = SampleType(2.51188643150958);
+    static constexpr SampleType mode0Ceiling = SampleType (2.51188643150958);
 
     /** Stands in for a threshold of exactly 1 inside the soft clip (89/90). */
-    static constexpr SampleType kneeSubstitute = SampleType(89) / SampleType(90);
+    static constexpr SampleType kneeSubstitute = SampleType (89) / SampleType (90);
 
     /** Magnitude to which the signal entering the soft clip is limited. */
-    static constexpr SampleType inputLimit = SampleType(5);
+    static constexpr SampleType inputLimit = SampleType (5);
 
     TirDistortion() = default;
     ~TirDistortion() = default;
 
     //==============================================================================
     /** Sets the ramp length of both gain smoothers for the new rate and ends any ramp under way. */
-    void prepare(const juce::dsp::ProcessSpec& spec) noexcept
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept
     {
         sampleRate = spec.sampleRate;
 
-        const auto steps = (int) std::floor(rampDurationSeconds * sampleRate);
-        inputGainDb.reset(steps);
-        outputGainDb.reset(steps);
+        const auto steps = (int) std::floor (rampDurationSeconds * sampleRate);
+        inputGainDb.reset (steps);
+        outputGainDb.reset (steps);
     }
 
-    /** Shapes the block in place, channel by channel. A bypassed context is left alone and
-        advances nothing. */
-    void process(const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept
+    /** Shapes the block in place, channel by channel. A bypassed context or an empty block is
+        left alone and advances nothing. */
+    void process (const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept
     {
         if (context.isBypassed)
             return;
@@ -51,46 +51,51 @@ public:
         const auto& inputBlock = context.getInputBlock();
         auto& outputBlock = context.getOutputBlock();
 
-        const auto numChannels = juce::jmin(inputBlock.getNumChannels(), outputBlock.getNumChannels());
-        const auto numSamples = juce::jmin(inputBlock.getNumSamples(), outputBlock.getNumSamples());
+        const auto numChannels = juce::jmin (inputBlock.getNumChannels(), outputBlock.getNumChannels());
+        const auto numSamples = juce::jmin (inputBlock.getNumSamples(), outputBlock.getNumSamples());
+
+        if (numSamples == 0)
+            return;
 
         // The settings are fixed for the whole block: one snapshot (with one conversion of the
         // rectified level) serves every sample and stays in registers.
         const auto curve = shaper();
 
         for (size_t channel = 0; channel < numChannels; ++channel)
-            processChannel(inputBlock.getChannelPointer(channel),
-                           outputBlock.getChannelPointer(channel), numSamples, curve);
+            processChannel (inputBlock.getChannelPointer (channel),
+                            outputBlock.getChannelPointer (channel),
+                            numSamples,
+                            curve);
     }
 
     //==============================================================================
     /** Decibels to gain with the engine's floor: -100 dB or below is silence. */
-    static SampleType dbToGain(SampleType db) noexcept
+    static SampleType dbToGain (SampleType db) noexcept
     {
-        return db > SampleType(-100) ? std::pow(SampleType(10), db * SampleType(0.05)) : SampleType(0);
+        return db > SampleType (-100) ? std::pow (SampleType (10), db * SampleType (0.05)) : SampleType (0);
     }
 
     /** Soft clip of a magnitude a (0 or above) for threshold t and ceiling m. */
-    static SampleType softClip(SampleType a, SampleType t, SampleType m) noexcept
+    static SampleType softClip (SampleType a, SampleType t, SampleType m) noexcept
     {
         if (! (a > t))
             return a;
 
-        const auto knee = t == SampleType(1) ? kneeSubstitute : t;
+        const auto knee = t == SampleType (1) ? kneeSubstitute : t;
         const auto span = m - knee;
 
         // A ceiling at or below the threshold leaves the knee no room: the clip turns into a hard
         // clip at the threshold, which is monotonic, bounded and needs no division by zero. The
         // stage's own output clamps still apply after it.
-        if (! (span > SampleType(0)))
+        if (! (span > SampleType (0)))
             return knee;
 
         // The rational curve only resembles tanh from -5 to +5 and overflows single precision far
         // beyond; a ceiling just above the threshold would otherwise drive it to inf/inf. With the
         // unit's own settings the argument stays below 2.7, so the limit never changes their output.
-        const auto u = juce::jmin((a - knee) / span, inputLimit);
+        const auto u = juce::jmin ((a - knee) / span, inputLimit);
 
-        return knee + span * juce::dsp::FastMathApproximations::tanh(u);
+        return knee + span * juce::dsp::FastMathApproximations::tanh (u);
     }
 
     /** The shaper alone (after the input gain, before the mix and the output gain), with the
@@ -103,35 +108,35 @@ public:
         SampleType positiveLimit;
         SampleType rectifiedGain;
 
-        SampleType operator()(SampleType x) const noexcept
+        SampleType operator() (SampleType x) const noexcept
         {
             switch (mode)
             {
                 case 0:
                 {
-                    const auto limited = juce::jlimit(-inputLimit, inputLimit, x);
-                    auto y = softClip(std::abs(limited), threshold, mode0Ceiling);
+                    const auto limited = juce::jlimit (-inputLimit, inputLimit, x);
+                    auto y = softClip (std::abs (limited), threshold, mode0Ceiling);
 
-                    if (limited < SampleType(0))
+                    if (limited < SampleType (0))
                         y = -y;
 
-                    y = juce::jmin(y, positiveLimit);
-                    return juce::jmax(y, -mode0Ceiling);
+                    y = juce::jmin (y, positiveLimit);
+                    return juce::jmax (y, -mode0Ceiling);
                 }
 
                 case 6:
                 {
-                    const auto limited = juce::jlimit(-inputLimit, inputLimit, x);
-                    auto y = softClip(std::abs(limited), threshold, ceiling);
+                    const auto limited = juce::jlimit (-inputLimit, inputLimit, x);
+                    auto y = softClip (std::abs (limited), threshold, ceiling);
 
-                    if (limited < SampleType(0))
+                    if (limited < SampleType (0))
                         y = -y;
 
-                    y += rectifiedGain * std::abs(x);
+                    y += rectifiedGain * std::abs (x);
 
                     // A ceiling below 0 would make an inverted range; such a stage is silenced.
-                    const auto clamp = juce::jmax(ceiling, SampleType(0));
-                    return juce::jlimit(-clamp, clamp, y);
+                    const auto clamp = juce::jmax (ceiling, SampleType (0));
+                    return juce::jlimit (-clamp, clamp, y);
                 }
 
                 default:
@@ -146,20 +151,20 @@ public:
     /** The shaper with the current settings. */
     Shaper shaper() const noexcept
     {
-        return { mode, clipThreshold, clipCeiling, positiveLimit, dbToGain(rectifiedLevelDb) };
+        return { mode, clipThreshold, clipCeiling, positiveLimit, dbToGain (rectifiedLevelDb) };
     }
 
     //==============================================================================
     double sampleRate = 0.0;
     double rampDurationSeconds = 0.01;
-    SampleType positiveLimit = SampleType(2.42);
-    SampleType clipThreshold = SampleType(0.2);
-    SampleType clipCeiling = SampleType(1.0);
-    SampleType mixProportion = SampleType(1.0);
-    SampleType rectifiedLevelDb = SampleType(-50);
+    SampleType positiveLimit = SampleType (2.42);
+    SampleType clipThreshold = SampleType (0.2);
+    SampleType clipCeiling = SampleType (1.0);
+    SampleType mixProportion = SampleType (1.0);
+    SampleType rectifiedLevelDb = SampleType (-50);
     int mode = 0;
-    juce::SmoothedValue<SampleType> inputGainDb { SampleType(0) };
-    juce::SmoothedValue<SampleType> outputGainDb { SampleType(0) };
+    juce::SmoothedValue<SampleType> inputGainDb { SampleType (0) };
+    juce::SmoothedValue<SampleType> outputGainDb { SampleType (0) };
     bool useInputGain = false;
     bool useOutputGain = false;
 
@@ -169,22 +174,21 @@ private:
     struct GainCache
     {
         SampleType db = std::numeric_limits<SampleType>::quiet_NaN();
-        SampleType gain = SampleType(0);
+        SampleType gain = SampleType (0);
 
-        SampleType operator()(SampleType newDb) noexcept
+        SampleType operator() (SampleType newDb) noexcept
         {
             if (! (newDb == db))
             {
                 db = newDb;
-                gain = dbToGain(newDb);
+                gain = dbToGain (newDb);
             }
 
             return gain;
         }
     };
 
-    void processChannel(const SampleType* input, SampleType* output, size_t numSamples,
-                        const Shaper curve) noexcept
+    void processChannel (const SampleType* input, SampleType* output, size_t numSamples, const Shaper curve) noexcept
     {
         // Local copies of the smoothers and settings stay in registers while the output is
         // written; the smoothers go back when the channel is done.
@@ -193,19 +197,19 @@ private:
         const auto applyInputGain = useInputGain;
         const auto applyOutputGain = useOutputGain;
         const auto wet = mixProportion;
-        const auto dry = SampleType(1) - wet;
+        const auto dry = SampleType (1) - wet;
         GainCache inputCache, outputCache;
 
         for (size_t i = 0; i < numSamples; ++i)
         {
             const auto x = input[i];
-            const auto driven = applyInputGain ? x * inputCache(inputGain.getNextValue()) : x;
+            const auto driven = applyInputGain ? x * inputCache (inputGain.getNextValue()) : x;
 
-            auto y = curve(driven);
+            auto y = curve (driven);
             y = y * wet + x * dry;
 
             if (applyOutputGain)
-                y *= outputCache(outputGain.getNextValue());
+                y *= outputCache (outputGain.getNextValue());
 
             output[i] = y;
         }

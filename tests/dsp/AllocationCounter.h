@@ -13,8 +13,8 @@ public:
 
     std::size_t count() const noexcept;
 
-    ScopedAllocationCount(const ScopedAllocationCount&) = delete;
-    ScopedAllocationCount& operator=(const ScopedAllocationCount&) = delete;
+    ScopedAllocationCount (const ScopedAllocationCount&) = delete;
+    ScopedAllocationCount& operator= (const ScopedAllocationCount&) = delete;
 
 private:
     std::size_t startCount;
