@@ -35,7 +35,8 @@ target_link_libraries(lumora_juce
     juce::juce_dsp
     juce::juce_opengl
   PUBLIC
-    juce::juce_recommended_config_flags)
+    juce::juce_recommended_config_flags
+    juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 target_compile_definitions(lumora_juce
   PUBLIC
     ${LUMORA_JUCE_DEFINITIONS}
@@ -48,3 +49,23 @@ target_include_directories(lumora_juce
   SYSTEM INTERFACE
     $<TARGET_PROPERTY:lumora_juce,INCLUDE_DIRECTORIES>)
 set_target_properties(lumora_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# A GoogleTest executable on the shared test entry point, registered with ctest.
+#   lumora_add_test(<name> [PLUGIN] SOURCES <files...> [LIBRARIES <libs...>])
+# PLUGIN links the plug-in's shared code (and borrows its framework settings) instead of the
+# headless framework library.
+function(lumora_add_test name)
+  cmake_parse_arguments(ARG "PLUGIN" "" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/tests/common/TestMain.cpp")
+  if(ARG_PLUGIN)
+    target_link_libraries(${name} PRIVATE Lumora318)
+    target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:Lumora318,COMPILE_DEFINITIONS>)
+    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:Lumora318,INCLUDE_DIRECTORIES>)
+  else()
+    target_link_libraries(${name} PRIVATE lumora_juce)
+  endif()
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+  lumora_strict(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+endfunction()

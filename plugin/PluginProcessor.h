@@ -1,0 +1,177 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "dsp/TirCompressor.h"
+#include "dsp/TirDistortion.h"
+#include "plugin/AtomicSmoothedValue.h"
+
+#include <atomic>
+
+class Lumora318AudioProcessor : public juce::AudioProcessor
+{
+public:
+    Lumora318AudioProcessor();
+    ~Lumora318AudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    void reset() override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    void updateParameters();
+    void resetOversampling();
+
+    juce::XmlElement getStateAsXml (bool isSavingToPresetFile);
+    void loadStateFromXml (juce::XmlElement* xml, bool isLoadingFromPresetFile);
+
+    void savePrefs();
+    void createPluginPrefsFolder();
+
+    //==============================================================================
+    // Parameters. The registered ones belong to the framework once added; the private ones
+    // (mix, the biases, the qualities, showTooltips, isPresetB) are deleted by the destructor.
+    juce::AudioParameterFloat* inputGain = nullptr;
+    juce::AudioParameterFloat* threshold = nullptr;
+    juce::AudioParameterFloat* outGain = nullptr;
+    juce::AudioParameterFloat* mix = nullptr;
+    juce::AudioParameterFloat* attack = nullptr;
+    juce::AudioParameterFloat* release = nullptr;
+    juce::AudioParameterFloat* ratio = nullptr;
+    juce::AudioParameterFloat* makeupGain = nullptr;
+    juce::AudioParameterFloat* sidechainLFHz = nullptr;
+    juce::AudioParameterFloat* sidechainHFHz = nullptr;
+    juce::AudioParameterFloat* sidechainLFdB = nullptr;
+    juce::AudioParameterFloat* sidechainHFdB = nullptr;
+    juce::AudioParameterFloat* gEQgain1 = nullptr;
+    juce::AudioParameterFloat* gEQgain2 = nullptr;
+    juce::AudioParameterFloat* gEQgain3 = nullptr;
+    juce::AudioParameterFloat* gEQgain4 = nullptr;
+    juce::AudioParameterFloat* gEQgain5 = nullptr;
+    juce::AudioParameterFloat* gEQgain6 = nullptr;
+    juce::AudioParameterFloat* v1bias = nullptr;
+    juce::AudioParameterFloat* v2bias = nullptr;
+    juce::AudioParameterFloat* v3bias = nullptr;
+    juce::AudioParameterFloat* oversamplingOnline = nullptr;
+    juce::AudioParameterFloat* oversamplingOffline = nullptr;
+
+    juce::AudioParameterBool* pluginEnabled = nullptr;
+    juce::AudioParameterBool* gainPlus10Enabled = nullptr;
+    juce::AudioParameterBool* tspEnabled = nullptr;
+    juce::AudioParameterBool* eqIsPreComp = nullptr;
+    juce::AudioParameterBool* sidechainEnabled = nullptr;
+    juce::AudioParameterBool* sidechainListen = nullptr;
+    juce::AudioParameterBool* compressorEnabled = nullptr;
+    juce::AudioParameterBool* gEQEnabled = nullptr;
+    juce::AudioParameterBool* showTooltips = nullptr;
+    juce::AudioParameterBool* uiSkin = nullptr;
+    juce::AudioParameterBool* masterPresetLoaded = nullptr;
+    juce::AudioParameterBool* masterPresetModified = nullptr;
+    juce::AudioParameterBool* isPresetB = nullptr;
+
+    //==============================================================================
+    // State, presets and folders.
+    juce::String presetName;
+    juce::File pluginFolder;
+    juce::File prefsFolder;
+    juce::File prefsFile;
+    juce::File presetFilePath[2];
+    juce::ValueTree presetTreeA;
+    juce::ValueTree presetTreeB;
+    juce::String fileErrorText;
+
+    // Facts about the host, for the diagnostic lines.
+    juce::String hostDescription;
+    juce::String hostPath;
+
+    // Meter values: written by the audio thread, read by the editor's timers.
+    AtomicSmoothedValue gainReductionMeter;
+    std::atomic<float> outputLevelLeft { 0.0f };
+    std::atomic<float> outputLevelRight { 0.0f };
+
+    int hostType = 0;
+
+    //==============================================================================
+    // Processing objects.
+    using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+
+    juce::dsp::Gain<float> inputGainStage;
+    juce::dsp::Gain<float> outputGainStage;
+    juce::dsp::Gain<float> makeupGainStage;
+
+    Filter sidechainHFFilter { makeEmptyCoefficients() };
+    Filter sidechainLFFilter { makeEmptyCoefficients() };
+    Filter listenHFFilter { makeEmptyCoefficients() };
+    Filter listenLFFilter { makeEmptyCoefficients() };
+    Filter preEqFilter1 { makeEmptyCoefficients() };
+    Filter preEqFilter2 { makeEmptyCoefficients() };
+    Filter preEqFilter3 { makeEmptyCoefficients() };
+    Filter preEqFilter4 { makeEmptyCoefficients() };
+    Filter preEqFilter5 { makeEmptyCoefficients() };
+    Filter preEqFilter6 { makeEmptyCoefficients() };
+    Filter postEqFilter1 { makeEmptyCoefficients() };
+    Filter postEqFilter2 { makeEmptyCoefficients() };
+    Filter postEqFilter3 { makeEmptyCoefficients() };
+    Filter postEqFilter4 { makeEmptyCoefficients() };
+    Filter postEqFilter5 { makeEmptyCoefficients() };
+    Filter postEqFilter6 { makeEmptyCoefficients() };
+
+    TirCompressor<float> compressor;
+    TirDistortion<float> tubeStage1;
+    TirDistortion<float> tubeStage2;
+    TirDistortion<float> tubeStage3;
+
+    juce::dsp::DryWetMixer<float> bypassMixer { 1024 };
+    juce::dsp::DryWetMixer<float> preEqMixer { 0 };
+    juce::dsp::DryWetMixer<float> postEqMixer { 0 };
+    juce::dsp::DryWetMixer<float> compressorMixer { 0 };
+    juce::dsp::DryWetMixer<float> tubeMixer { 0 };
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+
+    juce::HeapBlock<char> sidechainStorage;
+    juce::HeapBlock<char> gainStorage;
+    juce::dsp::AudioBlock<float> oversampledBlock;
+    juce::dsp::AudioBlock<float> gainBlock;
+    juce::dsp::AudioBlock<float> sidechainBlock;
+
+    float peakLevelLeft = -100.0f;
+    float peakLevelRight = -100.0f;
+
+    int uiWidth = 0;
+    int uiHeight = 0;
+
+private:
+    static juce::dsp::IIR::Coefficients<float>::Ptr makeEmptyCoefficients();
+
+    void createParameters();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lumora318AudioProcessor)
+};

@@ -1,0 +1,265 @@
+// lumora-host: a headless VST3 host for this project. It loads a bundle exactly as a DAW does,
+// prints what the host sees (description, factory classes, parameters, latency), and renders a
+// WAV file or a generated test signal through the plug-in.
+
+#include "tools/host/HostCore.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <iostream>
+
+using namespace juce;
+using namespace lumora::host;
+
+namespace
+{
+void printUsage()
+{
+    std::cout << "usage: lumora-host <bundle.vst3> [options]\n"
+                 "  --info                 print the description, classes, parameters and latency only\n"
+                 "  --input <file.wav>     render this file (default: a generated 1 kHz sine)\n"
+                 "  --output <file.wav>    write the rendered audio here\n"
+                 "  --seconds <s>          length of the generated signal (default 2)\n"
+                 "  --level <dBFS>         level of the generated sine (default -6)\n"
+                 "  --rate <Hz>            sample rate (default 48000, or the input file's)\n"
+                 "  --block <n>            block size (default 512)\n"
+                 "  --channels <1|2>       channel count (default 2, or the input file's)\n"
+                 "  --offline              render in offline (non-realtime) mode\n"
+                 "  --set <name>=<value>   set a host parameter to a normalised value (repeatable)\n";
+}
+
+void printDescription (const PluginDescription& d)
+{
+    std::cout << "Name:        " << d.name << "\n"
+              << "Vendor:      " << d.manufacturerName << "\n"
+              << "Category:    " << d.category << "\n"
+              << "Version:     " << d.version << "\n"
+              << "Format:      " << d.pluginFormatName << "\n"
+              << "Unique id:   " << String::toHexString (d.uniqueId) << "\n"
+              << "Legacy id:   " << String::toHexString (d.deprecatedUid) << "\n";
+}
+
+void printFactory (const File& bundle)
+{
+    FactoryReport report;
+    String error;
+
+    if (! readFactory (bundle, report, error))
+    {
+        std::cout << "Factory:     unreadable (" << error << ")\n";
+        return;
+    }
+
+    std::cout << "Factory:     " << report.vendor << ", " << report.url << ", " << report.email
+              << ", flags " << report.flags << "\n";
+
+    for (const auto& c : report.classes)
+        std::cout << "Class:       " << c.classId << "  " << c.category << "  \"" << c.name << "\"  "
+                  << c.subCategories << "  " << c.vendor << "  " << c.version << "  " << c.sdkVersion << "\n";
+}
+
+void printParameters (AudioPluginInstance& plugin)
+{
+    const auto& params = plugin.getParameters();
+    std::cout << "Parameters:  " << params.size() << "\n";
+
+    for (auto* p : params)
+        std::cout << "  " << String (p->getParameterIndex()).paddedLeft (' ', 2) << "  "
+                  << p->getName (64).paddedRight (' ', 22) << p->getText (p->getValue(), 32).paddedRight (' ', 10)
+                  << p->getLabel() << "\n";
+}
+
+bool readWav (const File& file, AudioBuffer<float>& buffer, double& rate)
+{
+    AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr)
+        return false;
+
+    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+    rate = reader->sampleRate;
+    return true;
+}
+
+bool writeWav (const File& file, const AudioBuffer<float>& buffer, double rate)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+
+    if (stream == nullptr)
+        return false;
+
+    WavAudioFormat wav;
+    std::unique_ptr<AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), rate, (unsigned int) buffer.getNumChannels(), 24, {}, 0));
+
+    if (writer == nullptr)
+        return false;
+
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+
+int run (const StringArray& args)
+{
+    if (args.isEmpty() || args[0] == "--help")
+    {
+        printUsage();
+        return args.isEmpty() ? 2 : 0;
+    }
+
+    const File bundle = File::getCurrentWorkingDirectory().getChildFile (args[0]);
+    bool infoOnly = false, offline = false;
+    File input, output;
+    double rate = 48000.0, seconds = 2.0;
+    float level = -6.0f;
+    int block = 512, channels = 2;
+    bool rateGiven = false, channelsGiven = false;
+    StringArray settings;
+
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const auto& a = args[i];
+        const auto next = [&] { return i + 1 < args.size() ? args[++i] : String(); };
+
+        if (a == "--info")            infoOnly = true;
+        else if (a == "--offline")    offline = true;
+        else if (a == "--input")      input = File::getCurrentWorkingDirectory().getChildFile (next());
+        else if (a == "--output")     output = File::getCurrentWorkingDirectory().getChildFile (next());
+        else if (a == "--seconds")    seconds = next().getDoubleValue();
+        else if (a == "--level")      level = next().getFloatValue();
+        else if (a == "--rate")     { rate = next().getDoubleValue(); rateGiven = true; }
+        else if (a == "--block")      block = next().getIntValue();
+        else if (a == "--channels") { channels = next().getIntValue(); channelsGiven = true; }
+        else if (a == "--set")        settings.add (next());
+        else
+        {
+            std::cerr << "unknown option: " << a << "\n";
+            printUsage();
+            return 2;
+        }
+    }
+
+    AudioBuffer<float> signal;
+
+    if (input != File())
+    {
+        double fileRate = rate;
+
+        if (! readWav (input, signal, fileRate))
+        {
+            std::cerr << "cannot read " << input.getFullPathName() << "\n";
+            return 1;
+        }
+
+        if (! rateGiven)
+            rate = fileRate;
+
+        if (! channelsGiven)
+            channels = jlimit (1, 2, signal.getNumChannels());
+    }
+
+    if (block <= 0 || rate <= 0.0 || (channels != 1 && channels != 2))
+    {
+        std::cerr << "invalid rate, block size or channel count\n";
+        return 2;
+    }
+
+    String error;
+    auto loaded = loadPlugin (bundle, rate, block, error);
+
+    if (loaded.instance == nullptr)
+    {
+        std::cerr << "cannot load " << bundle.getFullPathName() << ": " << error << "\n";
+        return 1;
+    }
+
+    auto& plugin = *loaded.instance;
+    printDescription (loaded.description);
+    printFactory (bundle);
+
+    if (! setChannelLayout (plugin, channels))
+    {
+        std::cerr << "the plug-in refuses " << channels << " channel(s)\n";
+        return 1;
+    }
+
+    for (const auto& s : settings)
+    {
+        if (! setParameter (plugin, s.upToFirstOccurrenceOf ("=", false, false),
+                            s.fromFirstOccurrenceOf ("=", false, false).getFloatValue()))
+        {
+            std::cerr << "no parameter named " << s.upToFirstOccurrenceOf ("=", false, false) << "\n";
+            return 2;
+        }
+    }
+
+    printParameters (plugin);
+    std::cout << "Latency:     " << plugin.getLatencySamples() << " samples\n";
+
+    if (infoOnly)
+        return 0;
+
+    if (input == File())
+        signal = makeSine (channels, (int) (seconds * rate), rate, 1000.0, level);
+    else if (signal.getNumChannels() != channels)
+    {
+        AudioBuffer<float> adapted (channels, signal.getNumSamples());
+
+        for (int ch = 0; ch < channels; ++ch)
+            adapted.copyFrom (ch, 0, signal, jmin (ch, signal.getNumChannels() - 1), 0, signal.getNumSamples());
+
+        signal = adapted;
+    }
+
+    RenderOptions options;
+    options.sampleRate = rate;
+    options.blockSize = block;
+    options.channels = channels;
+    options.offline = offline;
+
+    const auto rendered = render (plugin, signal, options);
+    std::cout << "Latency:     " << plugin.getLatencySamples() << " samples after preparation\n"
+              << "Rendered:    " << rendered.getNumSamples() << " samples, " << channels << " channel(s) at "
+              << rate << " Hz, block " << block << (offline ? ", offline" : ", realtime") << "\n";
+
+    // The steady second half, so ramps and the attack do not colour the figures.
+    const int from = rendered.getNumSamples() / 2;
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto in = rmsDb (signal, ch, from), out = rmsDb (rendered, ch, from);
+        std::cout << "Channel " << ch << ":   output peak " << String (peakDb (rendered, ch), 2) << " dBFS, level "
+                  << String (out, 2) << " dB RMS, change " << String (out - in, 2) << " dB\n";
+    }
+
+    if (output != File())
+    {
+        if (! writeWav (output, rendered, rate))
+        {
+            std::cerr << "cannot write " << output.getFullPathName() << "\n";
+            return 1;
+        }
+
+        std::cout << "Wrote:       " << output.getFullPathName() << "\n";
+    }
+
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    ScopedJuceInitialiser_GUI juce;
+    StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (String::fromUTF8 (argv[i]));
+
+    const int result = run (args);
+    DeletedAtShutdown::deleteAll();
+    return result;
+}
