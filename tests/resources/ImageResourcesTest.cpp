@@ -8,19 +8,6 @@
 
 namespace
 {
-// The image cache and the font engine expect the framework to be running, as in the plug-in.
-class FrameworkEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-};
-
-[[maybe_unused]] const auto* const frameworkEnvironment = ::testing::AddGlobalTestEnvironment (new FrameworkEnvironment);
-
 enum PngColourType
 {
     rgb = 2,
