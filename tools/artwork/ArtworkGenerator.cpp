@@ -557,32 +557,32 @@ static juce::Image makeLogo (const Fonts& fonts)
     juce::Graphics g (img);
     g.addTransform (juce::AffineTransform::scale (2999.0f / 300.0f, 2280.0f / 228.0f));
 
-    const juce::Point<float> c (150.0f, 86.0f);
+    const juce::Point<float> c (150.0f, 84.0f);
     const auto white = juce::Colours::white;
 
     juce::Path ring;
-    ring.addEllipse (c.x - 74.0f, c.y - 74.0f, 148.0f, 148.0f);
-    ring.addEllipse (c.x - 62.0f, c.y - 62.0f, 124.0f, 124.0f);
+    ring.addEllipse (c.x - 80.0f, c.y - 80.0f, 160.0f, 160.0f);
+    ring.addEllipse (c.x - 67.0f, c.y - 67.0f, 134.0f, 134.0f);
     ring.setUsingNonZeroWinding (false);
     g.setColour (white);
     g.fillPath (ring);
 
     // A "T" whose stem is a meter needle leaning into the red.
     juce::Path tee;
-    tee.addRoundedRectangle (c.x - 40.0f, c.y - 40.0f, 80.0f, 17.0f, 3.0f);
+    tee.addRoundedRectangle (c.x - 44.0f, c.y - 44.0f, 88.0f, 19.0f, 3.0f);
     juce::Path stem;
-    stem.startNewSubPath (c.x - 8.5f, c.y - 26.0f);
-    stem.lineTo (c.x + 8.5f, c.y - 26.0f);
-    stem.lineTo (c.x + 4.0f, c.y + 50.0f);
-    stem.lineTo (c.x - 4.0f, c.y + 50.0f);
+    stem.startNewSubPath (c.x - 9.5f, c.y - 28.0f);
+    stem.lineTo (c.x + 9.5f, c.y - 28.0f);
+    stem.lineTo (c.x + 4.5f, c.y + 55.0f);
+    stem.lineTo (c.x - 4.5f, c.y + 55.0f);
     stem.closeSubPath();
     tee.addPath (stem);
     g.fillPath (tee);
 
     g.setColour (juce::Colour (0xffe0281e));
-    g.fillEllipse (c.x + 30.0f, c.y + 18.0f, 16.0f, 16.0f);
+    g.fillEllipse (c.x + 32.0f, c.y + 20.0f, 18.0f, 18.0f);
 
-    drawCentredText (g, "TIRVEL", { 150.0f, 200.0f }, 44.0f, fonts.bold, white, 0.18f);
+    drawCentredText (g, "TIRVEL", { 150.0f, 203.0f }, 40.0f, fonts.bold, white, 0.2f);
     return img;
 }
 
@@ -767,7 +767,20 @@ int main (int argc, char** argv)
             g.drawImageAt (black, 0, silver.getHeight() + 8);
         }
 
-        if (! writePng (silver, preview.getChildFile ("frontPanelPreviewSilver.png"))
+        // The logo as the preset bar shows it, decoded back from its palette file.
+        juce::Image logoPreview (juce::Image::ARGB, 820, 500, true);
+        {
+            const auto decoded = juce::ImageFileFormat::loadFrom (out.getChildFile ("logo.png"));
+            juce::Graphics g (logoPreview);
+            g.fillAll (juce::Colour (0xff141414));
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            g.drawImage (decoded, { 10.0f, 10.0f, 600.0f, 456.0f }, juce::RectanglePlacement::centred);
+            g.drawImage (decoded, { 640.0f, 10.0f, 26.0f, 20.0f }, juce::RectanglePlacement::centred);
+            g.drawImage (decoded, { 640.0f, 50.0f, 52.0f, 40.0f }, juce::RectanglePlacement::centred);
+        }
+
+        if (! writePng (logoPreview, preview.getChildFile ("logoPreview.png"))
+            || ! writePng (silver, preview.getChildFile ("frontPanelPreviewSilver.png"))
             || ! writePng (black, preview.getChildFile ("frontPanelPreviewBlack.png"))
             || ! writePng (both, preview.getChildFile ("frontPanelPreview.png")))
             return 1;

@@ -168,8 +168,15 @@ namespace
         juce::Rectangle<float> slot (x - 1.6f, top - 6.0f, 3.2f, bottom - top + 12.0f);
         g.setColour (juce::Colour (0xff050505));
         g.fillRoundedRectangle (slot, 1.6f);
-        g.setColour (silver ? juce::Colours::white.withAlpha (0.7f) : juce::Colours::white.withAlpha (0.18f));
+        g.setColour (silver ? juce::Colours::white.withAlpha (0.7f) : juce::Colours::white.withAlpha (0.22f));
         g.drawLine (slot.getX(), slot.getBottom() + 0.4f, slot.getRight(), slot.getBottom() + 0.4f, 0.5f);
+
+        // On black anodising the slot needs a machined rim to read at all.
+        if (! silver)
+        {
+            g.setColour (juce::Colours::white.withAlpha (0.16f));
+            g.drawRoundedRectangle (slot.expanded (0.6f), 2.0f, 0.5f);
+        }
 
         // Ticks at each quarter of the range, the centre detent longer.
         for (int i = 0; i <= 8; ++i)
