@@ -9,21 +9,19 @@ if(size EQUAL 0)
   message(FATAL_ERROR "EmbedFont: ${INPUT} is empty")
 endif()
 
-# Sixteen bytes to a line, one short line at a time (the regex engine is happier that way).
-set(bytes "")
-set(offset 0)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 
-while(offset LESS hexLength)
-  string(SUBSTRING "${hex}" ${offset} 32 chunk)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," chunk "${chunk}")
-  string(APPEND bytes "    ${chunk}\n")
-  math(EXPR offset "${offset} + 32")
-endwhile()
+# Sixteen bytes to a line.
+set(sixteen "")
+foreach(i RANGE 1 16)
+  string(APPEND sixteen "0x[0-9a-f][0-9a-f],")
+endforeach()
+string(REGEX REPLACE "(${sixteen})" "\\1\n    " bytes "${bytes}")
 
 get_filename_component(fontName "${INPUT}" NAME)
 
 file(WRITE "${OUTPUT}.tmp"
   "// Made by the build from ${fontName}; edits are overwritten.\n"
-  "[[maybe_unused]] static const unsigned char ${NAME}[] = {\n${bytes}};\n"
+  "[[maybe_unused]] static const unsigned char ${NAME}[] = {\n    ${bytes}\n};\n"
   "[[maybe_unused]] static const int ${NAME}Size = ${size};\n")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

@@ -221,7 +221,7 @@ void drawPanelPrint (juce::Graphics& g, const Fonts& fonts, bool silver)
     // Section titles.
     drawSectionTitle (g, fonts, ink, "OPTICAL COMPRESSOR", 102.0f, 250.0f, 7.0f);
     drawSectionTitle (g, fonts, ink, "SIDE-CHAIN EQ", 262.0f, 415.0f, 7.0f);
-    drawSectionTitle (g, fonts, ink, "GAIN", 426.0f, 498.0f, 7.0f);
+    drawSectionTitle (g, fonts, ink, "DYNAMICS", 426.0f, 498.0f, 7.0f);
     drawSectionTitle (g, fonts, ink, "GRAPHIC EQUALISER", 752.0f, 962.0f, 7.0f);
     drawSectionTitle (g, fonts, ink, "OUTPUT", 985.0f, 1150.0f, 7.0f);
 
