@@ -121,6 +121,7 @@ void expectDrawsText (juce::Typeface::Ptr typeface)
 
 TEST (FontResources, UiTypefaceIsAPostScriptOutlinedOpenTypeFontThatLoads)
 {
+    ASSERT_GT (sizeof (temp9), 10000u);
     EXPECT_EQ (temp9Size, (int) sizeof (temp9));
     EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (temp9), 4), "OTTO");
     expectDrawsText (juce::Typeface::createSystemTypefaceFor (temp9, sizeof (temp9)));
@@ -128,6 +129,10 @@ TEST (FontResources, UiTypefaceIsAPostScriptOutlinedOpenTypeFontThatLoads)
 
 TEST (FontResources, TextBoxFontLoadsAndIsMonospaced)
 {
+    // The framework dereferences a face it failed to open, so rule out empty data first.
+    ASSERT_GT (BinaryData::InconsolataBold_ttfSize, 10000);
+    EXPECT_EQ (juce::String::fromUTF8 (BinaryData::InconsolataBold_ttf, 4), "OTTO");
+
     auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::InconsolataBold_ttf,
                                                              (size_t) BinaryData::InconsolataBold_ttfSize);
     expectDrawsText (typeface);
