@@ -103,7 +103,7 @@ static void drawKnob (juce::Graphics& g, float angleRadians)
     const auto p0 = polar (c, 5.5f, angleRadians);
     const auto p1 = polar (c, cap - 2.0f, angleRadians);
     g.setColour (juce::Colours::black.withAlpha (0.55f));
-    g.drawLine (juce::Line<float> (p0, p1).withShortenedStart (0.0f), 2.6f);
+    g.drawLine (juce::Line<float> (p0, p1), 2.6f);
     g.setColour (juce::Colour (0xff1a1a1c));
     g.drawLine (juce::Line<float> (p0, p1), 1.6f);
 }

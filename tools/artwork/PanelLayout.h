@@ -71,7 +71,7 @@ inline juce::Rectangle<float> meterSegmentBounds (int i)
 inline float faderCapY (float proportion) { return 136.0f - 122.0f * proportion; }
 constexpr float fader6CapCentre = 20.0f;
 
-struct KnobSpec
+struct KnobPlacement
 {
     juce::Rectangle<float> bounds;
     const char* name;
@@ -84,10 +84,10 @@ struct KnobSpec
     float proportion (float v) const { return skewedProportion (v, minimum, maximum, mid); }
 };
 
-inline const std::vector<KnobSpec>& knobLayout()
+inline const std::vector<KnobPlacement>& knobLayout()
 {
     const float linear = std::nanf ("");
-    static const std::vector<KnobSpec> knobs {
+    static const std::vector<KnobPlacement> knobs {
         { { 105, 37, 58, 58 }, "INPUT", "dB", -20.0f, 8.0f, 0.0f, 0.0f, true,
           { { -20.0f, "-20" }, { -10.0f, "-10" }, { -5.0f, "-5" }, { 0.0f, "0" }, { 4.0f, "+4" }, { 8.0f, "+8" } } },
         { { 187, 37, 58, 58 }, "THRESHOLD", "dB", -20.0f, 20.0f, 5.2f, 0.0f, true,
@@ -114,7 +114,7 @@ inline const std::vector<KnobSpec>& knobLayout()
     return knobs;
 }
 
-struct SwitchSpec
+struct SwitchPlacement
 {
     juce::Rectangle<float> bounds;
     const char* label;
@@ -122,9 +122,9 @@ struct SwitchSpec
 };
 
 // In the front panel's child order: gain +10, TSP, pre EQ, side-chain in, listen, compressor, EQ in.
-inline const std::vector<SwitchSpec>& switchLayout()
+inline const std::vector<SwitchPlacement>& switchLayout()
 {
-    static const std::vector<SwitchSpec> switches {
+    static const std::vector<SwitchPlacement> switches {
         { { 110, 104, 40, 40 }, "+10 dB", false },
         { { 150, 104, 40, 40 }, "TSP", false },
         { { 190, 104, 40, 40 }, "EQ", true },
@@ -136,7 +136,7 @@ inline const std::vector<SwitchSpec>& switchLayout()
     return switches;
 }
 
-struct FaderSpec
+struct FaderPlacement
 {
     juce::Rectangle<float> bounds;
     float capCentreX; // inside the fader's own bounds
@@ -149,9 +149,9 @@ struct FaderSpec
     float capY (float v) const { return bounds.getY() + faderCapY (proportion (v)); }
 };
 
-inline const std::vector<FaderSpec>& faderLayout()
+inline const std::vector<FaderPlacement>& faderLayout()
 {
-    static const std::vector<FaderSpec> faders {
+    static const std::vector<FaderPlacement> faders {
         { { 756, 35, 45, 150 }, 22.5f, 24.0f, "15 Hz", "SHELF" },
         { { 790, 35, 45, 150 }, 22.5f, 8.0f, "125 Hz", "PEAK" },
         { { 823, 35, 45, 150 }, 22.5f, 4.0f, "500 Hz", "PEAK" },

@@ -113,7 +113,7 @@ namespace
         g.drawLine (right, y, right, y + 3.0f, 0.6f);
     }
 
-    void drawKnobScale (juce::Graphics& g, const Fonts& fonts, const Inks& ink, const KnobSpec& knob)
+    void drawKnobScale (juce::Graphics& g, const Fonts& fonts, const Inks& ink, const KnobPlacement& knob)
     {
         const auto c = knob.centre();
 
@@ -159,7 +159,7 @@ namespace
         }
     }
 
-    void drawFaderScale (juce::Graphics& g, const Fonts& fonts, const Inks& ink, const FaderSpec& fader, bool silver)
+    void drawFaderScale (juce::Graphics& g, const Fonts& fonts, const Inks& ink, const FaderPlacement& fader, bool silver)
     {
         const float x = fader.centreX();
         const float top = fader.capY (fader.range), bottom = fader.capY (-fader.range);
