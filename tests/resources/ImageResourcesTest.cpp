@@ -296,3 +296,46 @@ TEST (ImageResources, NeedleAtZeroDbPointsAtTheFacesZeroMark)
     EXPECT_GT (strongest, 128);
     EXPECT_LT (std::abs (juce::radiansToDegrees (frameBearing) - zeroBearing), 0.96f + 1.0e-3f);
 }
+
+TEST (ImageResources, RatioKnobPointsAtItsPrintedValue)
+{
+    // The ratio knob runs 1 to 20 with 5.5 at the middle of its travel, so 4:1 lies at the
+    // proportion (3/19)^skew, about -24 degrees from twelve o'clock; a linear scale would print it
+    // near -92 degrees.
+    const double skew = std::log (0.5) / std::log (4.5 / 19.0);
+    const double p = std::pow (3.0 / 19.0, skew);
+    const float printed = (float) (-135.0 + 270.0 * p);
+    const float linear = (float) (-135.0 + 270.0 * 3.0 / 19.0);
+
+    const auto panel = load (BinaryData::backgroundSilver_png, BinaryData::backgroundSilver_pngSize);
+    const juce::Point<float> centre (433.0f + 29.0f, 37.0f + 29.0f);
+
+    auto panelAt = [&] (float degrees, float radius) {
+        const float a = juce::degreesToRadians (degrees);
+        return panelToBackground (centre.x + radius * std::sin (a), centre.y - radius * std::cos (a));
+    };
+
+    auto darkest = [&] (juce::Point<int> at) {
+        float level = 1.0f;
+
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                level = std::min (level, panel.getPixelAt (at.x + dx, at.y + dy).getBrightness());
+
+        return level;
+    };
+
+    EXPECT_LT (darkest (panelAt (printed, 31.8f)), 0.3f);
+    EXPECT_GT (darkest (panelAt (linear, 32.8f)), 0.5f);
+
+    // The frame the editor picks for 4:1 turns the pointer onto that tick.
+    const auto knob = load (BinaryData::knob_png, BinaryData::knob_pngSize);
+    const int frame = (int) std::ceil (101.0 * p);
+    const float pointer = -135.0f + 270.0f * (float) frame / 101.0f;
+    EXPECT_LT (std::abs (pointer - printed), 270.0f / 101.0f);
+
+    const float a = juce::degreesToRadians (pointer);
+    const int x = juce::roundToInt (58.0f + 24.0f * std::sin (a));
+    const int y = juce::roundToInt (58.0f - 24.0f * std::cos (a));
+    EXPECT_LT (knob.getPixelAt (x, frame * 116 + y).getBrightness(), 0.3f);
+}
