@@ -173,5 +173,10 @@ private:
 
     void createParameters();
 
+    int getChannelCount() const;
+    int getQuality (bool& offlineBranch) const;
+    void updateLatency();
+    void processPiece (juce::dsp::AudioBlock<float> mainBlock);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lumora318AudioProcessor)
 };
