@@ -108,21 +108,28 @@ static void drawKnob (juce::Graphics& g, float angleRadians)
     g.drawLine (juce::Line<float> (p0, p1), 1.6f);
 }
 
-static juce::Image makeKnobStrip()
+// A vertical film strip of `frames` frames. Each frame is drawn at half size into its own clipped
+// slot; `drawFrame` gets the graphics context and the frame's position from 0 (first) to 1 (last).
+template <typename DrawFrame>
+static juce::Image makeStrip (int frames, int frameWidth, int frameHeight, DrawFrame&& drawFrame)
 {
-    const int frames = 102, size = 116;
-    juce::Image strip (juce::Image::ARGB, size, size * frames, true);
+    juce::Image strip (juce::Image::ARGB, frameWidth, frameHeight * frames, true);
     juce::Graphics g (strip);
 
     for (int k = 0; k < frames; ++k)
     {
         juce::Graphics::ScopedSaveState s (g);
-        g.reduceClipRegion (0, k * size, size, size);
-        g.addTransform (juce::AffineTransform::scale (2.0f).translated (0.0f, (float) (k * size)));
-        drawKnob (g, knobAngle ((float) k / (float) (frames - 1)));
+        g.reduceClipRegion (0, k * frameHeight, frameWidth, frameHeight);
+        g.addTransform (juce::AffineTransform::scale (2.0f).translated (0.0f, (float) (k * frameHeight)));
+        drawFrame (g, (float) k / (float) (frames - 1));
     }
 
     return strip;
+}
+
+static juce::Image makeKnobStrip()
+{
+    return makeStrip (102, 116, 116, [] (juce::Graphics& g, float position) { drawKnob (g, knobAngle (position)); });
 }
 
 //==============================================================================
@@ -165,19 +172,8 @@ static void drawFaderCap (juce::Graphics& g, float cx, float cy)
 
 static juce::Image makeFaderStrip (int imageWidth, float capCentreX)
 {
-    const int frames = 100, frameHeight = 300;
-    juce::Image strip (juce::Image::ARGB, imageWidth, frameHeight * frames, true);
-    juce::Graphics g (strip);
-
-    for (int k = 0; k < frames; ++k)
-    {
-        juce::Graphics::ScopedSaveState s (g);
-        g.reduceClipRegion (0, k * frameHeight, imageWidth, frameHeight);
-        g.addTransform (juce::AffineTransform::scale (2.0f).translated (0.0f, (float) (k * frameHeight)));
-        drawFaderCap (g, capCentreX, faderCapY ((float) k / (float) (frames - 1)));
-    }
-
-    return strip;
+    return makeStrip (100, imageWidth, 300, [capCentreX] (juce::Graphics& g, float position)
+                      { drawFaderCap (g, capCentreX, faderCapY (position)); });
 }
 
 //==============================================================================
@@ -185,15 +181,12 @@ static juce::Image makeFaderStrip (int imageWidth, float capCentreX)
 
 static juce::Image makeLevelMeterStrip()
 {
-    const int frames = 22, fw = 28, fh = 275;
-    juce::Image strip (juce::Image::ARGB, fw, fh * frames, true);
-    juce::Graphics g (strip);
+    const int frames = 22;
 
-    for (int k = 0; k < frames; ++k)
+    return makeStrip (frames, 28, 275, [] (juce::Graphics& g, float position)
     {
-        juce::Graphics::ScopedSaveState s (g);
-        g.reduceClipRegion (0, k * fh, fw, fh);
-        g.addTransform (juce::AffineTransform::scale (2.0f).translated (0.0f, (float) (k * fh)));
+        // Frame k lights the k lowest segments.
+        const int litSegments = juce::roundToInt (position * (float) (frames - 1));
 
         juce::Rectangle<float> housing (0.5f, 0.5f, 13.0f, 136.0f);
         g.setColour (juce::Colour (0xff050505));
@@ -208,7 +201,7 @@ static juce::Image makeLevelMeterStrip()
             auto colour = segmentDb >= 0.0f ? juce::Colour (0xffff3b2f)
                         : segmentDb >= -6.0f ? juce::Colour (0xffffc02a)
                                              : juce::Colour (0xff3ee05a);
-            const bool lit = i < k;
+            const bool lit = i < litSegments;
 
             if (lit)
             {
@@ -225,9 +218,7 @@ static juce::Image makeLevelMeterStrip()
 
             g.fillRoundedRectangle (seg, 0.8f);
         }
-    }
-
-    return strip;
+    });
 }
 
 //==============================================================================
@@ -235,17 +226,9 @@ static juce::Image makeLevelMeterStrip()
 
 static juce::Image makeNeedleStrip()
 {
-    const int frames = 101, fw = 320, fh = 160;
-    juce::Image strip (juce::Image::ARGB, fw, fh * frames, true);
-    juce::Graphics g (strip);
-
-    for (int k = 0; k < frames; ++k)
+    return makeStrip (101, 320, 160, [] (juce::Graphics& g, float position)
     {
-        juce::Graphics::ScopedSaveState s (g);
-        g.reduceClipRegion (0, k * fh, fw, fh);
-        g.addTransform (juce::AffineTransform::scale (2.0f).translated (0.0f, (float) (k * fh)));
-
-        const float a = needleAngle ((float) k / (float) (frames - 1));
+        const float a = needleAngle (position);
         const auto pivot = needlePivotLocal();
         const auto base = polar (pivot, 18.0f, a);
         const auto tip = polar (pivot, needleLength, a);
@@ -267,9 +250,7 @@ static juce::Image makeNeedleStrip()
         // Red tip past the scale's reach.
         g.setColour (juce::Colour (0xffb01c14));
         g.drawLine (juce::Line<float> (polar (pivot, needleLength - 7.0f, a), tip), 0.9f);
-    }
-
-    return strip;
+    });
 }
 
 //==============================================================================

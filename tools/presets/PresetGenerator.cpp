@@ -7,7 +7,7 @@
 // table are in the units printed on the front panel; they are snapped and normalised here the way
 // the plug-in's parameter objects do it, so a factory preset reads back bit-identical.
 
-#include <juce_core/juce_core.h>
+#include "plugin/ParameterTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,45 +16,7 @@
 
 namespace
 {
-struct ParameterInfo
-{
-    const char* id;
-    bool isSwitch;
-    float minimum, maximum, step, defaultValue;
-};
-
-// The registered parameters, in the order in which the plug-in registers them with the host.
-// A preset file carries exactly these, in this order.
-const ParameterInfo parameterTable[] = {
-    { "inputGain", false, -20.0f, 8.0f, 0.1f, 0.0f },
-    { "threshold", false, -20.0f, 20.0f, 0.1f, 0.0f },
-    { "outGain", false, -20.0f, 6.0f, 0.1f, 0.0f },
-    { "attack", false, 0.002f, 0.2f, 0.001f, 0.02f },
-    { "release", false, 0.01f, 1.0f, 0.01f, 0.12f },
-    { "ratio", false, 1.0f, 20.0f, 0.1f, 5.5f },
-    { "makeupGain", false, 0.0f, 10.0f, 0.1f, 0.0f },
-    { "sidechainLFHz", false, 60.0f, 1000.0f, 0.1f, 200.0f },
-    { "sidechainHFHz", false, 600.0f, 10000.0f, 1.0f, 2000.0f },
-    { "sidechainLFdB", false, -15.0f, 15.0f, 0.1f, 0.0f },
-    { "sidechainHFdB", false, -15.0f, 15.0f, 0.1f, 0.0f },
-    { "gEQgain1", false, -24.0f, 24.0f, 0.1f, 0.0f },
-    { "gEQgain2", false, -8.0f, 8.0f, 0.1f, 0.0f },
-    { "gEQgain3", false, -4.0f, 4.0f, 0.1f, 0.0f },
-    { "gEQgain4", false, -4.0f, 4.0f, 0.1f, 0.0f },
-    { "gEQgain5", false, -10.0f, 10.0f, 0.1f, 0.0f },
-    { "gEQgain6", false, -20.0f, 20.0f, 0.1f, 0.0f },
-    { "pluginEnabled", true, 0.0f, 1.0f, 1.0f, 1.0f },
-    { "gainPlus10Enabled", true, 0.0f, 1.0f, 1.0f, 0.0f },
-    { "tspEnabled", true, 0.0f, 1.0f, 1.0f, 1.0f },
-    { "eqIsPreComp", true, 0.0f, 1.0f, 1.0f, 0.0f },
-    { "sidechainEnabled", true, 0.0f, 1.0f, 1.0f, 0.0f },
-    { "sidechainListen", true, 0.0f, 1.0f, 1.0f, 0.0f },
-    { "compressorEnabled", true, 0.0f, 1.0f, 1.0f, 1.0f },
-    { "gEQEnabled", true, 0.0f, 1.0f, 1.0f, 1.0f },
-    { "uiSkin", true, 0.0f, 1.0f, 1.0f, 0.0f },
-    { "masterPresetLoaded", true, 0.0f, 1.0f, 1.0f, 0.0f },
-    { "masterPresetModified", true, 0.0f, 1.0f, 1.0f, 0.0f },
-};
+using ParameterInfo = lumora::ParameterRow;
 
 constexpr const char* stateTag = "LUMORA318SETTINGS";
 constexpr const char* factoryVersion = "1.0";
@@ -75,8 +37,8 @@ struct Preset
 
 const ParameterInfo* findParameter (const juce::String& id)
 {
-    for (auto& p : parameterTable)
-        if (id == p.id)
+    for (auto& p : lumora::parameterRows)
+        if (p.registered && id == p.identifier)
             return &p;
 
     return nullptr;
@@ -103,16 +65,16 @@ float parseValue (const ParameterInfo& p, const juce::String& text, int line)
             return 1.0f;
         if (t == "off")
             return 0.0f;
-        fail ("line " + juce::String (line) + ": switch " + p.id + " must be on or off");
+        fail ("line " + juce::String (line) + ": switch " + p.identifier + " must be on or off");
     }
 
     if (! t.containsOnly ("-+.0123456789"))
-        fail ("line " + juce::String (line) + ": not a number for " + p.id + ": " + t);
+        fail ("line " + juce::String (line) + ": not a number for " + p.identifier + ": " + t);
 
     auto v = t.getFloatValue();
 
     if (v < p.minimum - 1.0e-6f || v > p.maximum + 1.0e-6f)
-        fail ("line " + juce::String (line) + ": " + p.id + " out of range: " + t);
+        fail ("line " + juce::String (line) + ": " + p.identifier + " out of range: " + t);
 
     return v;
 }
@@ -168,7 +130,7 @@ std::vector<Preset> readTable (const juce::File& tableFile)
             if (p == nullptr)
                 fail ("line " + juce::String (i + 1) + ": unknown parameter " + key);
 
-            if (juce::String (p->id).startsWith ("masterPreset"))
+            if (juce::String (p->identifier).startsWith ("masterPreset"))
                 fail ("line " + juce::String (i + 1) + ": " + key + " is set by the generator");
 
             preset.values[key] = value;
@@ -190,10 +152,14 @@ std::unique_ptr<juce::XmlElement> createDocument (const Preset& preset)
     xml->setAttribute ("pluginVersion", factoryVersion);
     xml->setAttribute ("presetName", preset.name);
 
-    for (auto& p : parameterTable)
+    // A preset file carries exactly the registered parameters, in their host order.
+    for (auto& p : lumora::parameterRows)
     {
+        if (! p.registered)
+            continue;
+
         float plain = p.defaultValue;
-        auto found = preset.values.find (p.id);
+        auto found = preset.values.find (p.identifier);
 
         if (found != preset.values.end())
             plain = parseValue (p, found->second, preset.line);
@@ -201,12 +167,12 @@ std::unique_ptr<juce::XmlElement> createDocument (const Preset& preset)
         float normalised = normalise (p, plain);
 
         // A factory preset counts as a loaded, unmodified preset file.
-        if (juce::String (p.id) == "masterPresetLoaded")
+        if (juce::String (p.identifier) == "masterPresetLoaded")
             normalised = 1.0f;
-        else if (juce::String (p.id) == "masterPresetModified")
+        else if (juce::String (p.identifier) == "masterPresetModified")
             normalised = 0.0f;
 
-        xml->setAttribute (p.id, (double) normalised);
+        xml->setAttribute (p.identifier, (double) normalised);
     }
 
     return xml;
