@@ -111,8 +111,7 @@ void GeekTweaks::paint (Graphics& g)
     const int h = getHeight();
 
     // Only the rounded card is painted; what lies beneath shows around it.
-    const Rectangle<float> card ((float) (w / 2 - (w - 5) / 2), (float) (h / 2 - (h - 5) / 2),
-                                 (float) (w - 5), (float) (h - 5));
+    const Rectangle<float> card ((float) (w / 2 - (w - 5) / 2), (float) (h / 2 - (h - 5) / 2), (float) (w - 5), (float) (h - 5));
 
     g.setColour (Colour (0xff141414u));
     g.fillRoundedRectangle (card, 2.0f);

@@ -35,21 +35,10 @@ constexpr StateTints themeTints { W, R, D, G, G, R, D, G };
 constexpr StateTints momentaryTints { W, R, D, N, N, N, N, N };
 constexpr StateTints staticTints { W, N, N, N, N, N, N, N };
 
-std::unique_ptr<Drawable> tinted (const Drawable& icon, Tint tint)
+std::unique_ptr<Drawable> tinted (const Drawable& icon, Colour colour)
 {
-    if (tint == Tint::none)
-        return {};
-
     auto copy = icon.createCopy();
-
-    const auto colour = tint == Tint::grey ? Colour (0xff585858u)
-                        : tint == Tint::red ? Colours::red
-                        : tint == Tint::darkRed ? Colours::darkred
-                                                : Colours::white;
-
-    if (colour != Colours::white)
-        copy->replaceColour (Colours::white, colour);
-
+    copy->replaceColour (Colours::white, colour);
     return copy;
 }
 
@@ -62,13 +51,35 @@ void setIcon (DrawableButton& button, const char* svg, int svgSize, const StateT
     if (icon == nullptr)
         return;
 
-    std::array<std::unique_ptr<Drawable>, 8> images;
+    const auto grey = tinted (*icon, Colour (0xff585858u));
+    const auto red = tinted (*icon, Colours::red);
+    const auto darkRed = tinted (*icon, Colours::darkred);
+
+    std::array<const Drawable*, 8> images {};
 
     for (size_t i = 0; i < images.size(); ++i)
-        images[i] = tinted (*icon, tints[i]);
+    {
+        switch (tints[i])
+        {
+            case Tint::none:
+                images[i] = nullptr;
+                break;
+            case Tint::white:
+                images[i] = icon.get();
+                break;
+            case Tint::grey:
+                images[i] = grey.get();
+                break;
+            case Tint::red:
+                images[i] = red.get();
+                break;
+            case Tint::darkRed:
+                images[i] = darkRed.get();
+                break;
+        }
+    }
 
-    button.setImages (images[0].get(), images[1].get(), images[2].get(), images[3].get(),
-                      images[4].get(), images[5].get(), images[6].get(), images[7].get());
+    button.setImages (images[0], images[1], images[2], images[3], images[4], images[5], images[6], images[7]);
 }
 } // namespace
 
@@ -134,11 +145,7 @@ PluginUIHeadbar::PluginUIHeadbar()
     {
         // One image for every state, so hovering or pressing the logo shows nothing.
         const auto logo = ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
-        tirvelK->setImages (false, true, true,
-                            logo, 1.0f, Colours::transparentBlack,
-                            Image(), 1.0f, Colours::transparentBlack,
-                            Image(), 1.0f, Colours::transparentBlack,
-                            0.0f);
+        tirvelK->setImages (false, true, true, logo, 1.0f, Colours::transparentBlack, Image(), 1.0f, Colours::transparentBlack, Image(), 1.0f, Colours::transparentBlack, 0.0f);
     }
 
     // The preset browser writes the preset name in later.

@@ -13,6 +13,16 @@
 
 using namespace juce;
 
+namespace juce
+{
+// Readable rectangles in failure messages.
+template <typename T>
+void PrintTo (const Rectangle<T>& r, std::ostream* os)
+{
+    *os << r.toString();
+}
+} // namespace juce
+
 namespace
 {
 std::string str (const String& s)
@@ -923,6 +933,7 @@ TEST_F (SettingsPanel, LaysOutItsChildrenFromWidthAndHeight)
 
     // 350 x 250 is the native size; 349 rounds its column width up (305 x 0.3987 = 121.6) and
     // truncates odd halves; 401 x 301 rounds down (357 x 0.3987 = 142.3).
+    // clang-format off
     const Size sizes[] = {
         { 350, 250,
           { { "OversamplingSettings", { 20, 46, 306, 94 } },
@@ -958,6 +969,7 @@ TEST_F (SettingsPanel, LaysOutItsChildrenFromWidthAndHeight)
             { "latency", { 64, 113, 268, 18 } },
             { "crushLabel", { 10, 10, 176, 24 } } } },
     };
+    // clang-format on
 
     for (const auto& size : sizes)
     {
@@ -985,6 +997,7 @@ TEST_F (SettingsPanel, PaintsARoundedCardLeavingTheEdgesUncovered)
     // Half a pixel of the 1-pixel e2000000 outline falls outside the card's edge: alpha 113.
     const uint32 outlineHalf = 0x71000000;
 
+    // clang-format off
     const std::pair<std::pair<int, int>, std::vector<Probe>> cases[] = {
         // Card (3, 3, 345, 245): 3 pixels free at the left and top, 2 at the right and bottom.
         { { 350, 250 },
@@ -998,6 +1011,7 @@ TEST_F (SettingsPanel, PaintsARoundedCardLeavingTheEdgesUncovered)
             { 346, 125, outlineHalf, 3 }, { 347, 125, 0, 0 }, { 174, 0, 0, 0 }, { 174, 1, outlineHalf, 3 },
             { 174, 248, outlineHalf, 3 }, { 174, 249, 0, 0 } } },
     };
+    // clang-format on
 
     for (const auto& [size, probes] : cases)
     {
@@ -1032,10 +1046,14 @@ TEST_F (SettingsPanel, ItsOwnCallbacksHearEveryControlAndChangeNothing)
     };
 
     const Action actions[] = {
-        { "SaveSettings", [] (GeekTweaks& p) { p.SaveSettings->triggerClick(); } },
-        { "showTooltips", [] (GeekTweaks& p) { p.showTooltips->triggerClick(); } },
-        { "oversamplingOnline", [] (GeekTweaks& p) { p.oversamplingOnline->setSelectedId (3, sendNotificationSync); } },
-        { "oversamplingOffline", [] (GeekTweaks& p) { p.oversamplingOffline->setSelectedId (2, sendNotificationSync); } },
+        { "SaveSettings", [] (GeekTweaks& p)
+          { p.SaveSettings->triggerClick(); } },
+        { "showTooltips", [] (GeekTweaks& p)
+          { p.showTooltips->triggerClick(); } },
+        { "oversamplingOnline", [] (GeekTweaks& p)
+          { p.oversamplingOnline->setSelectedId (3, sendNotificationSync); } },
+        { "oversamplingOffline", [] (GeekTweaks& p)
+          { p.oversamplingOffline->setSelectedId (2, sendNotificationSync); } },
     };
 
     for (const auto& action : actions)
@@ -1072,9 +1090,7 @@ TEST (SettingsPanelTexts, TextsItemsAndTooltipsAreTranslatedButNamesAreNot)
 {
     const String qualityTip ("Changes to this setting are refreshed when you click the Save button below.");
     const String tooltipsTip ("Shows or hides potentially annoying tooltips.");
-    const ScopedTranslations translations ({ "Quality", "Settings", "Online", "Save", "Draft", "Good", "Best",
-                                             "Offline", "User Interface", "Show Tooltips",
-                                             "Realtime Latency: x Samples", qualityTip, tooltipsTip });
+    const ScopedTranslations translations ({ "Quality", "Settings", "Online", "Save", "Draft", "Good", "Best", "Offline", "User Interface", "Show Tooltips", "Realtime Latency: x Samples", qualityTip, tooltipsTip });
     GeekTweaks panel;
 
     EXPECT_EQ (panel.OversamplingSettings->getText(), marked ("Quality"));
