@@ -921,6 +921,9 @@ TEST_F (SettingsPanel, SetsItsFewColoursAndTakesTheRestFromTheDefaultLook)
         EXPECT_EQ (child->isColourSpecified (row.id), row.setOnComponent);
         EXPECT_EQ (child->findColour (row.id).getARGB(), row.argb);
     }
+    // No look of its own anywhere on the panel: everything draws with the default.
+    for (const auto& [name, child] : childrenOf (*panel))
+        EXPECT_EQ (&child->getLookAndFeel(), &defaultLook) << name;
 }
 
 TEST_F (SettingsPanel, LaysOutItsChildrenFromWidthAndHeight)
