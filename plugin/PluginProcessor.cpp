@@ -258,13 +258,55 @@ bool replaceFileContent (const File& file, const void* data, size_t size)
     return temp.getFile().getSize() == (int64) size && temp.overwriteTargetFileWithTemporary();
 }
 
+// The framework's decimal parser gathers an exponent's digits in an int without a bound, so ten
+// or more of them overflow it. Beyond six digits any exponent makes a double 0 or infinite, so a
+// longer one is cut to six nines (keeping its sign) before the text reaches the parser.
+String withBoundedExponent (const String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    bool hasDigits = false;
+
+    for (; p.isDigit(); ++p)
+        hasDigits = true;
+
+    if (*p == '.')
+        for (++p; p.isDigit(); ++p)
+            hasDigits = true;
+
+    if (! hasDigits || (*p != 'e' && *p != 'E'))
+        return text;
+
+    ++p;
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    while (*p == '0')
+        ++p;
+
+    const auto exponentStart = p;
+    int digits = 0;
+
+    for (; p.isDigit(); ++p)
+        ++digits;
+
+    if (digits <= 6)
+        return text;
+
+    return String (text.getCharPointer(), exponentStart) + "999999" + String (p);
+}
+
 // Numbers in our documents come from hosts, files and users, so they may be anything the
 // framework's decimal parser accepts, including "nan", "inf" and exponents beyond a float. A
 // normalised value is 0..1 by definition: NaN reads like text without a number (0) and anything
 // else is brought into 0..1 before it reaches a parameter (a switch keeps its on/off meaning).
 float readNormalised (const XmlElement& xml, StringRef name)
 {
-    const auto value = xml.getDoubleAttribute (name);
+    const auto value = withBoundedExponent (xml.getStringAttribute (name)).getDoubleValue();
 
     if (std::isnan (value))
         return 0.0f;

@@ -18,7 +18,7 @@ int scaled (int iterations)
 // Fragments that reach the parser's and the number reader's corners.
 const char* const tokens[] = {
     "nan", "NaN", "inf", "-inf", "1e999", "-1e999", "1e-400", "4.9e-324", "0x10", "+0.5", "-0", ".5", "5.",
-    "99999999999999999999999", "-2147483648", "2147483648", "&amp;", "&quot;", "&#0;", "&#x110000;", "&#65;",
+    "99999999999999999999999", "e99999999999", "e-0000000000099999999999", "-2147483648", "2147483648", "&amp;", "&quot;", "&#0;", "&#x110000;", "&#65;",
     "&bogus;", "&", "<![CDATA[x]]>", "<!-- c -->", "<?pi x?>", "<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]>",
     "\xf0", "\xc3\xa9", "\xef\xbf\xbf", "\xed\xa0\x80", "\"", "'", "<", ">", "/>", "</", "=", " ", "\t", "\r\n",
     "LUMORA318SETTINGS", "lumora318settings", "Lumora318Prefs", "presetName", "masterPresetLoaded", "inputGain",
@@ -217,7 +217,9 @@ TEST_F (StateFuzz, MutatedHostChunks)
 
         // The host's exact bytes, so that the sanitizers see any read past them.
         HeapBlock<char> exact (jmax<size_t> (1, chunk.getSize()));
-        memcpy (exact, chunk.getData(), chunk.getSize());
+
+        if (chunk.getSize() > 0)
+            memcpy (exact, chunk.getData(), chunk.getSize());
 
         check (acceptedDocument (chunk), [&] { processor.setStateInformation (exact, (int) chunk.getSize()); });
 
@@ -306,7 +308,7 @@ TEST_F (StateFuzz, MutatedPreferencesFiles)
 
             MemoryBlock after;
             ASSERT_TRUE (prefsFile.loadFileAsData (after));
-            ASSERT_TRUE (after == bytes);
+            ASSERT_EQ (after.toBase64Encoding(), bytes.toBase64Encoding());
         }
 
         // The preferences never reach the registered parameters, the name or the slots.
