@@ -186,7 +186,9 @@ protected:
 
         const auto& current = slotB ? processor.presetTreeB : processor.presetTreeA;
         const auto& other = slotB ? processor.presetTreeA : processor.presetTreeB;
-        ASSERT_TRUE (current.isEquivalentTo (ValueTree::fromXml (*expected)));
+        // Compared as text: the framework's own tree comparison trips over empty binary
+        // properties (an attribute named "base64:..." becomes one).
+        ASSERT_EQ (current.toXmlString(), ValueTree::fromXml (*expected).toXmlString());
         ASSERT_EQ (other.toXmlString(), slotB ? before.slotA : before.slotB);
     }
 
