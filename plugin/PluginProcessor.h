@@ -173,6 +173,11 @@ private:
 
     void createParameters();
 
+    int getChannelCount() const;
+    int getQuality (bool& offlineBranch) const;
+    void updateLatency();
+    void processPiece (juce::dsp::AudioBlock<float> mainBlock);
+
     //==============================================================================
     // State helpers shared with the preset browser and the tests.
 public:

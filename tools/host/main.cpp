@@ -20,7 +20,7 @@ void printUsage()
                  "  --input <file.wav>     render this file (default: a generated 1 kHz sine)\n"
                  "  --output <file.wav>    write the rendered audio here\n"
                  "  --seconds <s>          length of the generated signal (default 2)\n"
-                 "  --level <dBFS>         level of the generated sine (default -6)\n"
+                 "  --level <dBFS>         level of the generated sine (default 0)\n"
                  "  --rate <Hz>            sample rate (default 48000, or the input file's)\n"
                  "  --block <n>            block size (default 512)\n"
                  "  --channels <1|2>       channel count (default 2, or the input file's)\n"
@@ -115,7 +115,7 @@ int run (const StringArray& args)
     bool infoOnly = false, offline = false;
     File input, output;
     double rate = 48000.0, seconds = 2.0;
-    float level = -6.0f;
+    float level = 0.0f;
     int block = 512, channels = 2;
     bool rateGiven = false, channelsGiven = false;
     StringArray settings;
@@ -226,14 +226,15 @@ int run (const StringArray& args)
               << "Rendered:    " << rendered.getNumSamples() << " samples, " << channels << " channel(s) at "
               << rate << " Hz, block " << block << (offline ? ", offline" : ", realtime") << "\n";
 
-    // The steady second half, so ramps and the attack do not colour the figures.
+    // The steady second half, so ramps and the attack do not colour the figures. The unit's input
+    // and output stages cancel, so at unity settings the level change is the compressor's work.
     const int from = rendered.getNumSamples() / 2;
 
     for (int ch = 0; ch < channels; ++ch)
     {
         const auto in = rmsDb (signal, ch, from), out = rmsDb (rendered, ch, from);
         std::cout << "Channel " << ch << ":   output peak " << String (peakDb (rendered, ch), 2) << " dBFS, level "
-                  << String (out, 2) << " dB RMS, change " << String (out - in, 2) << " dB\n";
+                  << String (out, 2) << " dB RMS, gain reduction seen " << String (out - in, 2) << " dB\n";
     }
 
     if (output != File())
