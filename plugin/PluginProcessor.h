@@ -178,5 +178,23 @@ private:
     void updateLatency();
     void processPiece (juce::dsp::AudioBlock<float> mainBlock);
 
+    //==============================================================================
+    // State helpers shared with the preset browser and the tests.
+public:
+    // Factory-preset installation apart from the built-in archive, so that any archive can be
+    // installed into any folder: nothing happens when a "*.xml" file (any case) lies directly in
+    // `folder`; otherwise the archive is written there as "presets.zip", unpacked and removed.
+    static void installFactoryPresets (const void* archiveData, size_t archiveSize, const juce::File& folder);
+
+    // The one writer of preset and preferences files: the file is replaced only by a complete
+    // new one, so a failed write leaves the old file whole. False when nothing was replaced.
+    static bool writeXmlDocument (const juce::XmlElement& xml, const juce::File& file);
+
+    // The one reader of state, preset and preferences texts: the framework's parser behind a
+    // guard that refuses broken UTF-8 and, after the declaration, a DTD, a processing instruction
+    // or more than 64 tags, which no document of ours has. Null when refused or not parsed.
+    static std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text);
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lumora318AudioProcessor)
 };
