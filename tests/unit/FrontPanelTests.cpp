@@ -124,15 +124,7 @@ bool isLowerRow (const Row& row)
 // The members the editor reaches, in the order of the table.
 std::vector<Component*> members (PluginUI_Lumora& p)
 {
-    return { p.vuMeterOverlayLabel.get(), p.inputGainKnob.get(), p.thresholdKnob.get(),
-             p.sidechainLFGainKnob.get(), p.sidechainHFGainKnob.get(), p.attackKnob.get(),
-             p.releaseKnob.get(), p.siderchainLFFrequencyKnob.get(), p.siderchainHFFrequencyKnob.get(),
-             p.ratioKnob.get(), p.makeUpGainKnob.get(), p.outputKnob.get(), p.attackInSwitch.get(),
-             p.tspInSwitch.get(), p.preEQSwitch.get(), p.sideChainInSwitch.get(),
-             p.sideChainListenSwitch.get(), p.compressorInSwitch.get(), p.eqInSwitch.get(),
-             p.powerSwitch.get(), p.levelMeterL.get(), p.levelMeterR.get(), p.eq001Slider.get(),
-             p.eq002Slider.get(), p.eq003Slider.get(), p.eq004Slider.get(), p.eq005Slider.get(),
-             p.eq006Slider.get(), p.vuMeterKnob.get() };
+    return { p.vuMeterOverlayLabel.get(), p.inputGainKnob.get(), p.thresholdKnob.get(), p.sidechainLFGainKnob.get(), p.sidechainHFGainKnob.get(), p.attackKnob.get(), p.releaseKnob.get(), p.siderchainLFFrequencyKnob.get(), p.siderchainHFFrequencyKnob.get(), p.ratioKnob.get(), p.makeUpGainKnob.get(), p.outputKnob.get(), p.attackInSwitch.get(), p.tspInSwitch.get(), p.preEQSwitch.get(), p.sideChainInSwitch.get(), p.sideChainListenSwitch.get(), p.compressorInSwitch.get(), p.eqInSwitch.get(), p.powerSwitch.get(), p.levelMeterL.get(), p.levelMeterR.get(), p.eq001Slider.get(), p.eq002Slider.get(), p.eq003Slider.get(), p.eq004Slider.get(), p.eq005Slider.get(), p.eq006Slider.get(), p.vuMeterKnob.get() };
 }
 
 // What a film-strip slider of this size must show: the one frame at half size from its top-left.
@@ -506,9 +498,11 @@ TEST_F (FrontPanel, PaintsFaceUnderTheSkinThenTheLamps)
         { { "as built: active, silver, lit gain-reduction lamp", 1241, true, &vuFaceOn, &grLampOn, &powerLampOn, 525, 601 },
           [] (PluginUI_Lumora&) {} },
         { { "black skin", 1241, false, &vuFaceOn, &grLampOn, &powerLampOn, 525, 601 },
-          [] (PluginUI_Lumora& p) { p.silverSkin = false; } },
+          [] (PluginUI_Lumora& p)
+          { p.silverSkin = false; } },
         { { "bypassed", 1241, true, &vuFaceOff, &grLampOn, &powerLampOff, 525, 601 },
-          [] (PluginUI_Lumora& p) { p.toggleOn (false); } },
+          [] (PluginUI_Lumora& p)
+          { p.toggleOn (false); } },
         { { "dark gain-reduction lamp set by the meter timer", 1241, false, &vuFaceOn, &grLampOff, &powerLampOn, 525, 601 },
           [] (PluginUI_Lumora& p)
           {
@@ -523,9 +517,11 @@ TEST_F (FrontPanel, PaintsFaceUnderTheSkinThenTheLamps)
               p.powerLamp.reset();
           } },
         { { "odd width: the half is truncated", 1243, true, &vuFaceOn, &grLampOn, &powerLampOn, 526, 602 },
-          [] (PluginUI_Lumora& p) { p.setSize (1243, 222); } },
+          [] (PluginUI_Lumora& p)
+          { p.setSize (1243, 222); } },
         { { "narrower panel moves face and power lamp only", 1000, true, &vuFaceOn, &grLampOn, &powerLampOn, 405, 481 },
-          [] (PluginUI_Lumora& p) { p.setSize (1000, 222); } },
+          [] (PluginUI_Lumora& p)
+          { p.setSize (1000, 222); } },
     };
 
     for (const auto& c : cases)
