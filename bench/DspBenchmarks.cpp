@@ -54,7 +54,10 @@ void countSamples (benchmark::State& state)
                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-juce::dsp::ProcessSpec oversampledSpec() { return { oversampledRate, (juce::uint32) blockSize, (juce::uint32) numChannels }; }
+juce::dsp::ProcessSpec oversampledSpec()
+{
+    return { oversampledRate, (juce::uint32) blockSize, (juce::uint32) numChannels };
+}
 
 //==============================================================================
 void Floor_Log10AndPow (benchmark::State& state)
@@ -111,7 +114,8 @@ void runCompressor (benchmark::State& state, float thresholdDb, bool ramping)
 
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
-            compressor.getGainFromSidechainSignal (inputChannel (channel).data(), gains[channel].data(), (int) blockSize, (int) channel);
+            compressor.getGainFromSidechainSignal (inputChannel (channel).data(), gains[channel].data(),
+                                                   (int) blockSize, (int) channel);
             benchmark::DoNotOptimize (gains[channel].data());
         }
 
@@ -184,14 +188,10 @@ const struct
     const char* name;
     void (*function) (benchmark::State&);
 } benchmarks[] = {
-    { "Floor_Log10AndPow", Floor_Log10AndPow },
-    { "Compressor_Settled", Compressor_Settled },
-    { "Compressor_SettledLoud", Compressor_SettledLoud },
-    { "Compressor_Ramping", Compressor_Ramping },
-    { "TubeMode0_Settled", TubeMode0_Settled },
-    { "TubeMode0_Ramping", TubeMode0_Ramping },
-    { "TubeMode6_Settled", TubeMode6_Settled },
-    { "TubeMode6_Ramping", TubeMode6_Ramping },
+    { "Floor_Log10AndPow", Floor_Log10AndPow },           { "Compressor_Settled", Compressor_Settled },
+    { "Compressor_SettledLoud", Compressor_SettledLoud }, { "Compressor_Ramping", Compressor_Ramping },
+    { "TubeMode0_Settled", TubeMode0_Settled },           { "TubeMode0_Ramping", TubeMode0_Ramping },
+    { "TubeMode6_Settled", TubeMode6_Settled },           { "TubeMode6_Ramping", TubeMode6_Ramping },
 };
 
 // Shows the usual table, then one line per benchmark with nanoseconds per sample and channel
@@ -212,8 +212,8 @@ public:
                 continue;
 
             auto& result = results[run.run_name.function_name];
-            result.bestSeconds = result.count == 0 ? counter->second.value
-                                                   : std::min (result.bestSeconds, counter->second.value);
+            result.bestSeconds =
+                result.count == 0 ? counter->second.value : std::min (result.bestSeconds, counter->second.value);
             ++result.count;
         }
 

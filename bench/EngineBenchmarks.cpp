@@ -56,8 +56,8 @@ void runBlocks (benchmark::State& state, int blockSize, Process&& process)
         benchmark::ClobberMemory();
     }
 
-    state.counters["realtime_factor"] = benchmark::Counter ((double) secondsPerIteration * (double) state.iterations(),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] =
+        benchmark::Counter ((double) secondsPerIteration * (double) state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void lumoraChain (benchmark::State& state)
@@ -78,7 +78,8 @@ struct StockChain
     using Filter = dsp::ProcessorDuplicator<dsp::IIR::Filter<float>, dsp::IIR::Coefficients<float>>;
 
     StockChain (int quality, int blockSize)
-        : oversampler (channels, (size_t) (quality - 1), dsp::Oversampling<float>::filterHalfBandFIREquiripple, false, true)
+        : oversampler (channels, (size_t) (quality - 1), dsp::Oversampling<float>::filterHalfBandFIREquiripple, false,
+                       true)
     {
         const auto factor = (uint32) (1 << (quality - 1));
         const dsp::ProcessSpec host { sampleRate, (uint32) blockSize, channels };
@@ -94,7 +95,8 @@ struct StockChain
 
         for (size_t i = 0; i < filters.size(); ++i)
         {
-            filters[i].state = dsp::IIR::Coefficients<float>::makePeakFilter (over.sampleRate, frequencies[i % 6], 0.5f, 1.5f);
+            filters[i].state =
+                dsp::IIR::Coefficients<float>::makePeakFilter (over.sampleRate, frequencies[i % 6], 0.5f, 1.5f);
             filters[i].prepare (over);
         }
 

@@ -31,10 +31,7 @@ public:
 
     //==============================================================================
     /** The new length reaches the smoothers at the next prepare(). */
-    void setRampDurationSeconds (double newDurationSeconds) noexcept
-    {
-        rampDurationSeconds = newDurationSeconds;
-    }
+    void setRampDurationSeconds (double newDurationSeconds) noexcept { rampDurationSeconds = newDurationSeconds; }
 
     /** Takes the (oversampled) rate, recomputes both time constants and ends every ramp. The
         envelopes carry over: a change of oversampling must not release a compressed signal. */
@@ -78,7 +75,8 @@ public:
     //==============================================================================
     /** Turns numSamples side-chain samples of one channel into as many linear gains, moving that
         channel's envelope and advancing the shared smoothers by numSamples steps. */
-    void getGainFromSidechainSignal (const SampleType* sidechain, SampleType* gains, int numSamples, int channel) noexcept
+    void getGainFromSidechainSignal (const SampleType* sidechain, SampleType* gains, int numSamples,
+                                     int channel) noexcept
     {
         if (numSamples <= 0)
             return;
@@ -93,10 +91,9 @@ public:
         // dependency from sample to sample, so several logarithms stay in flight and the knee
         // needs no calls around it; only the envelope must go step by step. Each shared smoother
         // still takes exactly one step per sample.
-        const auto quietBelow = kneeControlsMoving()
-                                    ? SampleType (0)
-                                    : magnitudeCertainlyBelowKnee (thresholdDb.getTargetValue(),
-                                                                   halfKneeDb.getTargetValue());
+        const auto quietBelow = kneeControlsMoving() ? SampleType (0)
+                                                     : magnitudeCertainlyBelowKnee (thresholdDb.getTargetValue(),
+                                                                                    halfKneeDb.getTargetValue());
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -226,9 +223,8 @@ private:
 
     static SampleType levelDb (SampleType magnitude) noexcept
     {
-        return magnitude > SampleType (0)
-                   ? juce::jmax (SampleType (20) * std::log10 (magnitude), minusInfinityDb)
-                   : minusInfinityDb;
+        return magnitude > SampleType (0) ? juce::jmax (SampleType (20) * std::log10 (magnitude), minusInfinityDb)
+                                          : minusInfinityDb;
     }
 
     /** A magnitude below which the level is sure to sit at or below the start of the knee, where
@@ -249,7 +245,8 @@ private:
     }
 
     /** The gain change wanted for a level, in dB: 0 below the knee, the soft knee, then the slope. */
-    static SampleType targetDb (SampleType level, SampleType threshold, SampleType width, SampleType halfWidth, SampleType curveSlope) noexcept
+    static SampleType targetDb (SampleType level, SampleType threshold, SampleType width, SampleType halfWidth,
+                                SampleType curveSlope) noexcept
     {
         // A knee of no width (before setKnee, say) reaches the knee piece only with an overshoot
         // of exactly 0, where the curve's value is 0; its division would give NaN.
@@ -268,7 +265,8 @@ private:
 
     /** The same for a knee of positive width. All three pieces are computed and one is selected,
         so a level wandering around the knee leaves nothing to mispredict. */
-    static SampleType kneeCurveDb (SampleType level, SampleType threshold, SampleType width, SampleType halfWidth, SampleType curveSlope) noexcept
+    static SampleType kneeCurveDb (SampleType level, SampleType threshold, SampleType width, SampleType halfWidth,
+                                   SampleType curveSlope) noexcept
     {
         const auto overshoot = level - threshold;
         const auto intoKnee = overshoot + halfWidth;
@@ -277,7 +275,8 @@ private:
         return overshoot <= -halfWidth ? SampleType (0) : curve;
     }
 
-    SampleType followTarget (SampleType target, SampleType outputGain, SampleType& envelope, GainCache& cache) const noexcept
+    SampleType followTarget (SampleType target, SampleType outputGain, SampleType& envelope,
+                             GainCache& cache) const noexcept
     {
         // One-pole step in double precision: at long release times and high rates the
         // coefficient is a few millionths, and a single-precision product would lose most of
@@ -291,9 +290,8 @@ private:
         if (! (totalDb == cache.db))
         {
             cache.db = totalDb;
-            cache.gain = totalDb > minusInfinityDb
-                             ? std::pow (SampleType (10), totalDb * SampleType (0.05))
-                             : SampleType (0);
+            cache.gain =
+                totalDb > minusInfinityDb ? std::pow (SampleType (10), totalDb * SampleType (0.05)) : SampleType (0);
         }
 
         return cache.gain;

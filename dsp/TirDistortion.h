@@ -62,9 +62,7 @@ public:
         const auto curve = shaper();
 
         for (size_t channel = 0; channel < numChannels; ++channel)
-            processChannel (inputBlock.getChannelPointer (channel),
-                            outputBlock.getChannelPointer (channel),
-                            numSamples,
+            processChannel (inputBlock.getChannelPointer (channel), outputBlock.getChannelPointer (channel), numSamples,
                             curve);
     }
 

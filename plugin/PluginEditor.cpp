@@ -11,7 +11,4 @@ Lumora318AudioProcessorEditor::Lumora318AudioProcessorEditor (Lumora318AudioProc
 
 Lumora318AudioProcessorEditor::~Lumora318AudioProcessorEditor() = default;
 
-void Lumora318AudioProcessorEditor::paint (Graphics& g)
-{
-    g.fillAll (Colours::black);
-}
+void Lumora318AudioProcessorEditor::paint (Graphics& g) { g.fillAll (Colours::black); }

@@ -6,7 +6,6 @@
 
 using namespace juce;
 
-
 //==============================================================================
 Lumora318AudioProcessor::Lumora318AudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -70,9 +69,9 @@ void Lumora318AudioProcessor::createParameters()
 
         if (row.isSwitch)
         {
-            auto* p = new AudioParameterBool (ParameterID { row.identifier, 0 }, row.identifier,
-                                              row.defaultValue >= 0.5f,
-                                              AudioParameterBoolAttributes().withLabel (row.label));
+            auto* p =
+                new AudioParameterBool (ParameterID { row.identifier, 0 }, row.identifier, row.defaultValue >= 0.5f,
+                                        AudioParameterBoolAttributes().withLabel (row.label));
             this->*row.boolMember = p;
             made = p;
         }
@@ -80,8 +79,7 @@ void Lumora318AudioProcessor::createParameters()
         {
             auto* p = new AudioParameterFloat (ParameterID { row.identifier, 0 }, row.identifier,
                                                NormalisableRange<float> (row.minimum, row.maximum, row.step),
-                                               row.defaultValue,
-                                               AudioParameterFloatAttributes().withLabel (row.label));
+                                               row.defaultValue, AudioParameterFloatAttributes().withLabel (row.label));
             this->*row.floatMember = p;
             made = p;
         }
@@ -161,10 +159,7 @@ void setGainUnlessRamping (dsp::Gain<float>& stage, float gain)
 // at 19,323 Hz, above the Nyquist frequency of a 32 kHz session). Since the EQ stages run even
 // while switched out, an unstable filter would reach the output through the mixer, so every
 // design frequency is held a safe distance below half the design rate.
-float stableFrequency (float frequency, double designRate)
-{
-    return jmin (frequency, (float) (0.45 * designRate));
-}
+float stableFrequency (float frequency, double designRate) { return jmin (frequency, (float) (0.45 * designRate)); }
 } // namespace
 
 int Lumora318AudioProcessor::getChannelCount() const
@@ -237,11 +232,9 @@ void Lumora318AudioProcessor::resetOversampling()
     bool offline = false;
     const auto quality = getQuality (offline);
 
-    oversampler = std::make_unique<dsp::Oversampling<float>> ((size_t) (channels == 1 || channels == 2 ? channels : 2),
-                                                               (size_t) (quality - 1),
-                                                               dsp::Oversampling<float>::filterHalfBandFIREquiripple,
-                                                               offline,
-                                                               true);
+    oversampler = std::make_unique<dsp::Oversampling<float>> (
+        (size_t) (channels == 1 || channels == 2 ? channels : 2), (size_t) (quality - 1),
+        dsp::Oversampling<float>::filterHalfBandFIREquiripple, offline, true);
     oversampler->initProcessing ((size_t) jmax (0, getBlockSize()));
 
     updateLatency();
@@ -449,7 +442,8 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
     }
 
     for (size_t ch = 0; ch < channels; ++ch)
-        FloatVectorOperations::multiply (oversampledBlock.getChannelPointer (ch), gainBlock.getChannelPointer (ch), (int) n);
+        FloatVectorOperations::multiply (oversampledBlock.getChannelPointer (ch), gainBlock.getChannelPointer (ch),
+                                         (int) n);
 
     makeupGainStage.process (dsp::ProcessContextReplacing<float> (oversampledBlock));
 
@@ -466,7 +460,8 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
 
     postEqMixer.pushDrySamples (oversampledBlock);
 
-    for (auto* filter : { &postEqFilter1, &postEqFilter2, &postEqFilter3, &postEqFilter4, &postEqFilter5, &postEqFilter6 })
+    for (auto* filter :
+         { &postEqFilter1, &postEqFilter2, &postEqFilter3, &postEqFilter4, &postEqFilter5, &postEqFilter6 })
         processFilter (*filter, oversampledBlock);
 
     postEqMixer.mixWetSamples (oversampledBlock);
@@ -482,7 +477,7 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
 // State, presets and preferences.
 
 #if LUMORA_HAS_BINARY_DATA
- #include "BinaryData.h"
+#include "BinaryData.h"
 #endif
 
 namespace
@@ -734,7 +729,8 @@ void Lumora318AudioProcessor::setStateInformation (const void* data, int sizeInB
         const auto length = (int) ByteOrder::littleEndianInt (addBytesToPointer (data, 4));
 
         if (length > 0)
-            xml = parseXmlDocument (String::fromUTF8 (static_cast<const char*> (data) + 8, jmin (sizeInBytes - 8, length)));
+            xml = parseXmlDocument (
+                String::fromUTF8 (static_cast<const char*> (data) + 8, jmin (sizeInBytes - 8, length)));
     }
 
     loadStateFromXml (xml.get(), false);
@@ -761,9 +757,9 @@ void Lumora318AudioProcessor::createPluginPrefsFolder()
         return;
     }
 
-   #if LUMORA_HAS_BINARY_DATA
+#if LUMORA_HAS_BINARY_DATA
     installFactoryPresets (BinaryData::presets_zip, (size_t) BinaryData::presets_zipSize, pluginFolder);
-   #endif
+#endif
 
     prefsFolder = pluginFolder.getParentDirectory().getChildFile ("Preferences");
 
@@ -789,9 +785,12 @@ void Lumora318AudioProcessor::createPluginPrefsFolder()
     auto readOrDefault = [&prefs] (const char* name, float missing)
     { return prefs->hasAttribute (name) ? readNormalised (*prefs, name) : missing; };
 
-    oversamplingOnline->setValueNotifyingHost (readOrDefault ("oversamplingOnline", normalisedDefault (*oversamplingOnline)));
-    oversamplingOffline->setValueNotifyingHost (readOrDefault ("oversamplingOffline", normalisedDefault (*oversamplingOffline)));
-    showTooltips->setValueNotifyingHost (readOrDefault ("showTooltips", normalisedDefault (*showTooltips) != 0.0f ? 1.0f : 0.0f));
+    oversamplingOnline->setValueNotifyingHost (
+        readOrDefault ("oversamplingOnline", normalisedDefault (*oversamplingOnline)));
+    oversamplingOffline->setValueNotifyingHost (
+        readOrDefault ("oversamplingOffline", normalisedDefault (*oversamplingOffline)));
+    showTooltips->setValueNotifyingHost (
+        readOrDefault ("showTooltips", normalisedDefault (*showTooltips) != 0.0f ? 1.0f : 0.0f));
 
     if (prefs->hasAttribute ("uiWidth"))
         uiWidth = readLeadingInt (prefs->getStringAttribute ("uiWidth"));
@@ -844,8 +843,8 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const Str
     constexpr int maxMarkup = 64;
 
     const auto trimmed = text.trimStart();
-    const auto afterDeclaration = trimmed.startsWith ("<?xml") ? trimmed.fromFirstOccurrenceOf ("?>", false, false)
-                                                               : trimmed;
+    const auto afterDeclaration =
+        trimmed.startsWith ("<?xml") ? trimmed.fromFirstOccurrenceOf ("?>", false, false) : trimmed;
 
     if (afterDeclaration.contains ("<?") || afterDeclaration.contains ("<!DOCTYPE"))
         return {};
@@ -879,7 +878,4 @@ void Lumora318AudioProcessor::installFactoryPresets (const void* archiveData, si
 }
 
 //==============================================================================
-AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new Lumora318AudioProcessor();
-}
+AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new Lumora318AudioProcessor(); }

@@ -5,10 +5,7 @@ using namespace juce;
 namespace
 {
 // No typeface of its own: it resolves through the default look to the product's UI face.
-Font regularFont (float height)
-{
-    return Font (height, Font::plain).withTypefaceStyle ("Regular");
-}
+Font regularFont (float height) { return Font (height, Font::plain).withTypefaceStyle ("Regular"); }
 
 void setUpLabel (Label& label, float fontHeight, Justification justification)
 {
@@ -111,7 +108,8 @@ void GeekTweaks::paint (Graphics& g)
     const int h = getHeight();
 
     // Only the rounded card is painted; what lies beneath shows around it.
-    const Rectangle<float> card ((float) (w / 2 - (w - 5) / 2), (float) (h / 2 - (h - 5) / 2), (float) (w - 5), (float) (h - 5));
+    const Rectangle<float> card ((float) (w / 2 - (w - 5) / 2), (float) (h / 2 - (h - 5) / 2), (float) (w - 5),
+                                 (float) (h - 5));
 
     g.setColour (Colour (0xff141414u));
     g.fillRoundedRectangle (card, 2.0f);
@@ -138,10 +136,6 @@ void GeekTweaks::resized()
     latency->setBounds (inner / 2 - 114, 113, 268, 18);
 }
 
-void GeekTweaks::buttonClicked (Button*)
-{
-}
+void GeekTweaks::buttonClicked (Button*) {}
 
-void GeekTweaks::comboBoxChanged (ComboBox*)
-{
-}
+void GeekTweaks::comboBoxChanged (ComboBox*) {}

@@ -8,9 +8,7 @@
 // the real-time latency line. It only builds, lays out and paints its children; the editor
 // listens to the same controls, fills in their values and acts on every change, so the panel's
 // own callbacks stay empty. It draws with the default look.
-class GeekTweaks : public juce::Component,
-                   public juce::Button::Listener,
-                   public juce::ComboBox::Listener
+class GeekTweaks : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
     GeekTweaks();

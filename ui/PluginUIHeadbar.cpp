@@ -117,11 +117,8 @@ PluginUIHeadbar::PluginUIHeadbar()
 
     // The compare pair: transparent at rest so only the hover and press highlight shows, and the
     // letter of the slot that is off dimmed.
-    const auto makeCompareButton = [this] (std::unique_ptr<TextButton>& button,
-                                           const char* name,
-                                           const String& text,
-                                           const String& tooltip,
-                                           int connectedEdge)
+    const auto makeCompareButton = [this] (std::unique_ptr<TextButton>& button, const char* name, const String& text,
+                                           const String& tooltip, int connectedEdge)
     {
         button = std::make_unique<TextButton> (name);
         addAndMakeVisible (button.get());
@@ -145,7 +142,8 @@ PluginUIHeadbar::PluginUIHeadbar()
     {
         // One image for every state, so hovering or pressing the logo shows nothing.
         const auto logo = ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
-        tirvelK->setImages (false, true, true, logo, 1.0f, Colours::transparentBlack, Image(), 1.0f, Colours::transparentBlack, Image(), 1.0f, Colours::transparentBlack, 0.0f);
+        tirvelK->setImages (false, true, true, logo, 1.0f, Colours::transparentBlack, Image(), 1.0f,
+                            Colours::transparentBlack, Image(), 1.0f, Colours::transparentBlack, 0.0f);
     }
 
     // The preset browser writes the preset name in later.
@@ -186,10 +184,7 @@ PluginUIHeadbar::~PluginUIHeadbar()
     presetSelect = nullptr;
 }
 
-void PluginUIHeadbar::paint (Graphics& g)
-{
-    g.fillAll (Colour (0xff141414u));
-}
+void PluginUIHeadbar::paint (Graphics& g) { g.fillAll (Colour (0xff141414u)); }
 
 void PluginUIHeadbar::resized()
 {
@@ -210,6 +205,4 @@ void PluginUIHeadbar::resized()
     bypass->setBounds (w - 28, half - 11, 23, 23);
 }
 
-void PluginUIHeadbar::buttonClicked (Button*)
-{
-}
+void PluginUIHeadbar::buttonClicked (Button*) {}

@@ -11,8 +11,7 @@
 // next, the A/B compare pair and copy on the left; theme, settings and bypass icons on the right.
 // It only builds, lays out and draws them. The editor and the preset browser listen to the
 // buttons and do the work, so the bar's own click callback stays empty.
-class PluginUIHeadbar : public juce::Component,
-                        public juce::Button::Listener
+class PluginUIHeadbar : public juce::Component, public juce::Button::Listener
 {
 public:
     PluginUIHeadbar();

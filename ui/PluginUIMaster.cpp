@@ -45,10 +45,7 @@ PluginUIMaster::~PluginUIMaster()
     geekTweaks = nullptr;
 }
 
-void PluginUIMaster::paint (Graphics& g)
-{
-    g.fillAll (Colours::black);
-}
+void PluginUIMaster::paint (Graphics& g) { g.fillAll (Colours::black); }
 
 void PluginUIMaster::resized()
 {

@@ -13,8 +13,7 @@
 // it, the version label at the top right and the settings panel over them, laid out once at the
 // native size. The editor scales the whole thing by a transform and reaches every panel through
 // the members below, so the master never changes size after it is built.
-class PluginUIMaster : public juce::Component,
-                       public juce::Button::Listener
+class PluginUIMaster : public juce::Component, public juce::Button::Listener
 {
 public:
     PluginUIMaster();

@@ -18,10 +18,7 @@ constexpr int faderFrames = 100;
 constexpr int levelMeterFrames = 22;
 constexpr int needleFrames = 101;
 
-Image imageFromCache (const char* data, int size)
-{
-    return ImageCache::getFromMemory (data, size);
-}
+Image imageFromCache (const char* data, int size) { return ImageCache::getFromMemory (data, size); }
 
 std::unique_ptr<Drawable> drawableOf (const char* data, int size)
 {
@@ -114,19 +111,26 @@ PluginUI_Lumora::PluginUI_Lumora()
     attachKnob (*makeUpGainKnob, makeUpGainKnobLook);
     attachKnob (*outputKnob, outputKnobLook);
 
-    const auto attachFader = [] (Slider& fader, std::unique_ptr<LookAndFeel_TirFilmstripSlider>& look, const Image& strip)
+    const auto attachFader =
+        [] (Slider& fader, std::unique_ptr<LookAndFeel_TirFilmstripSlider>& look, const Image& strip)
     {
         look = std::make_unique<LookAndFeel_TirFilmstripSlider> (strip, faderFrames);
         fader.setLookAndFeel (look.get());
         fader.setBufferedToImage (true);
     };
 
-    attachFader (*eq001Slider, eq001SliderLook, imageFromCache (BinaryData::eqFader1_png, BinaryData::eqFader1_pngSize));
-    attachFader (*eq002Slider, eq002SliderLook, imageFromCache (BinaryData::eqFader2_png, BinaryData::eqFader2_pngSize));
-    attachFader (*eq003Slider, eq003SliderLook, imageFromCache (BinaryData::eqFader3_png, BinaryData::eqFader3_pngSize));
-    attachFader (*eq004Slider, eq004SliderLook, imageFromCache (BinaryData::eqFader4_png, BinaryData::eqFader4_pngSize));
-    attachFader (*eq005Slider, eq005SliderLook, imageFromCache (BinaryData::eqFader5_png, BinaryData::eqFader5_pngSize));
-    attachFader (*eq006Slider, eq006SliderLook, imageFromCache (BinaryData::eqFader6_png, BinaryData::eqFader6_pngSize));
+    attachFader (*eq001Slider, eq001SliderLook,
+                 imageFromCache (BinaryData::eqFader1_png, BinaryData::eqFader1_pngSize));
+    attachFader (*eq002Slider, eq002SliderLook,
+                 imageFromCache (BinaryData::eqFader2_png, BinaryData::eqFader2_pngSize));
+    attachFader (*eq003Slider, eq003SliderLook,
+                 imageFromCache (BinaryData::eqFader3_png, BinaryData::eqFader3_pngSize));
+    attachFader (*eq004Slider, eq004SliderLook,
+                 imageFromCache (BinaryData::eqFader4_png, BinaryData::eqFader4_pngSize));
+    attachFader (*eq005Slider, eq005SliderLook,
+                 imageFromCache (BinaryData::eqFader5_png, BinaryData::eqFader5_pngSize));
+    attachFader (*eq006Slider, eq006SliderLook,
+                 imageFromCache (BinaryData::eqFader6_png, BinaryData::eqFader6_pngSize));
 
     // The meters and the needle change on every meter tick, so caching them would only cost.
     const auto meterStrip = imageFromCache (BinaryData::levelMeter_png, BinaryData::levelMeter_pngSize);
@@ -215,10 +219,8 @@ std::unique_ptr<Slider> PluginUI_Lumora::makeSlider (const String& name, Rectang
     return slider;
 }
 
-std::unique_ptr<ImageButton> PluginUI_Lumora::makeSwitch (const String& name,
-                                                          Rectangle<int> bounds,
-                                                          const Image& offImage,
-                                                          const Image& onImage)
+std::unique_ptr<ImageButton> PluginUI_Lumora::makeSwitch (const String& name, Rectangle<int> bounds,
+                                                          const Image& offImage, const Image& onImage)
 {
     auto button = std::make_unique<ImageButton> (name);
     addAndMakeVisible (button.get());
@@ -228,27 +230,14 @@ std::unique_ptr<ImageButton> PluginUI_Lumora::makeSwitch (const String& name,
 
     // Hovering shows the off image; pressed or toggled on shows the on image. A threshold of 0
     // makes the whole square clickable, not just the opaque pixels of the artwork.
-    button->setImages (false,
-                       true,
-                       true,
-                       offImage,
-                       1.0f,
-                       Colours::transparentBlack,
-                       Image(),
-                       1.0f,
-                       Colours::transparentBlack,
-                       onImage,
-                       1.0f,
-                       Colours::transparentBlack,
-                       0.0f);
+    button->setImages (false, true, true, offImage, 1.0f, Colours::transparentBlack, Image(), 1.0f,
+                       Colours::transparentBlack, onImage, 1.0f, Colours::transparentBlack, 0.0f);
     button->setBounds (bounds);
 
     return button;
 }
 
-void PluginUI_Lumora::mouseDown (const MouseEvent&)
-{
-}
+void PluginUI_Lumora::mouseDown (const MouseEvent&) {}
 
 void PluginUI_Lumora::paint (Graphics& g)
 {
@@ -261,40 +250,37 @@ void PluginUI_Lumora::paint (Graphics& g)
     if (vuMeterFace != nullptr)
     {
         g.setColour (Colours::black);
-        vuMeterFace->drawWithin (g,
-                                 Rectangle<int> (halfWidth - 95, 23, 190, 105).toFloat(),
-                                 RectanglePlacement::stretchToFit,
-                                 1.0f);
+        vuMeterFace->drawWithin (g, Rectangle<int> (halfWidth - 95, 23, 190, 105).toFloat(),
+                                 RectanglePlacement::stretchToFit, 1.0f);
     }
 
-    const auto background = silverSkin.load()
-                                ? imageFromCache (BinaryData::backgroundSilver_png, BinaryData::backgroundSilver_pngSize)
-                                : imageFromCache (BinaryData::backgroundBlack_png, BinaryData::backgroundBlack_pngSize);
+    const auto background =
+        silverSkin.load() ? imageFromCache (BinaryData::backgroundSilver_png, BinaryData::backgroundSilver_pngSize)
+                          : imageFromCache (BinaryData::backgroundBlack_png, BinaryData::backgroundBlack_pngSize);
 
     if (background.isValid())
     {
         // Overhangs the panel on every side, so no edge of the artwork shows.
         g.setColour (Colours::black);
-        g.drawImageTransformed (background,
-                                AffineTransform::scale (1255.0f / (float) background.getWidth(),
-                                                        240.0f / (float) background.getHeight())
-                                    .translated (-7.0f, -9.0f),
-                                false);
+        g.drawImageTransformed (
+            background,
+            AffineTransform::scale (1255.0f / (float) background.getWidth(), 240.0f / (float) background.getHeight())
+                .translated (-7.0f, -9.0f),
+            false);
     }
 
     if (gainReductionLamp != nullptr)
     {
         g.setColour (Colours::black);
-        gainReductionLamp->drawWithin (g, Rectangle<float> (313.0f, 104.0f, 40.0f, 40.0f), RectanglePlacement::stretchToFit, 1.0f);
+        gainReductionLamp->drawWithin (g, Rectangle<float> (313.0f, 104.0f, 40.0f, 40.0f),
+                                       RectanglePlacement::stretchToFit, 1.0f);
     }
 
     if (powerLamp != nullptr)
     {
         g.setColour (Colours::black);
-        powerLamp->drawWithin (g,
-                               Rectangle<int> (halfWidth - 19, 166, 40, 40).toFloat(),
-                               RectanglePlacement::stretchToFit,
-                               1.0f);
+        powerLamp->drawWithin (g, Rectangle<int> (halfWidth - 19, 166, 40, 40).toFloat(),
+                               RectanglePlacement::stretchToFit, 1.0f);
     }
 }
 

@@ -11,9 +11,7 @@
 // The unit's front panel: knobs, switches, faders, the output meters and the gain-reduction needle
 // over the painted panel of the current skin. It knows nothing of parameters; the editor binds the
 // controls, feeds the meters and swaps the gain-reduction lamp through the members below.
-class PluginUI_Lumora : public juce::Component,
-                        public juce::Slider::Listener,
-                        public juce::Button::Listener
+class PluginUI_Lumora : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {
 public:
     PluginUI_Lumora();
@@ -36,12 +34,11 @@ private:
     // Declared before the controls so that every control is gone before the looks that draw it.
     LookAndFeel_TirEuro tirEuroLook;
 
-    std::unique_ptr<LookAndFeel_TirFilmstripSlider> inputGainKnobLook, thresholdKnobLook,
-        sidechainLFGainKnobLook, sidechainHFGainKnobLook, attackKnobLook, releaseKnobLook,
-        siderchainLFFrequencyKnobLook, siderchainHFFrequencyKnobLook, ratioKnobLook,
-        makeUpGainKnobLook, outputKnobLook, eq001SliderLook, eq002SliderLook, eq003SliderLook,
-        eq004SliderLook, eq005SliderLook, eq006SliderLook, levelMeterLLook, levelMeterRLook,
-        vuMeterKnobLook;
+    std::unique_ptr<LookAndFeel_TirFilmstripSlider> inputGainKnobLook, thresholdKnobLook, sidechainLFGainKnobLook,
+        sidechainHFGainKnobLook, attackKnobLook, releaseKnobLook, siderchainLFFrequencyKnobLook,
+        siderchainHFFrequencyKnobLook, ratioKnobLook, makeUpGainKnobLook, outputKnobLook, eq001SliderLook,
+        eq002SliderLook, eq003SliderLook, eq004SliderLook, eq005SliderLook, eq006SliderLook, levelMeterLLook,
+        levelMeterRLook, vuMeterKnobLook;
 
 public:
     // Any of these may be empty; paint then skips it.
@@ -80,10 +77,8 @@ public:
 
 private:
     std::unique_ptr<juce::Slider> makeSlider (const juce::String& name, juce::Rectangle<int> bounds);
-    std::unique_ptr<juce::ImageButton> makeSwitch (const juce::String& name,
-                                                   juce::Rectangle<int> bounds,
-                                                   const juce::Image& offImage,
-                                                   const juce::Image& onImage);
+    std::unique_ptr<juce::ImageButton> makeSwitch (const juce::String& name, juce::Rectangle<int> bounds,
+                                                   const juce::Image& offImage, const juce::Image& onImage);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginUI_Lumora)
 };

@@ -28,10 +28,7 @@ void operator delete[] (void* memory) noexcept { std::free (memory); }
 void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
 void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
 
-ScopedAllocationCount::ScopedAllocationCount() noexcept : startCount (allocations.load())
-{
-    armedScopes.fetch_add (1);
-}
+ScopedAllocationCount::ScopedAllocationCount() noexcept : startCount (allocations.load()) { armedScopes.fetch_add (1); }
 
 ScopedAllocationCount::~ScopedAllocationCount() noexcept { armedScopes.fetch_sub (1); }
 

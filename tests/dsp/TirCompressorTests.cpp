@@ -67,8 +67,7 @@ std::vector<float> gainsFor (Compressor& compressor, const std::vector<float>& s
 
 bool bitIdentical (const std::vector<float>& a, const std::vector<float>& b)
 {
-    return a.size() == b.size()
-           && (a.empty() || std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0);
+    return a.size() == b.size() && (a.empty() || std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0);
 }
 
 float dbToGain (float db) { return std::pow (10.0f, db * 0.05f); }
@@ -167,11 +166,7 @@ TEST (TirCompressor, RatioOfOneNeverCompressesAndTheGainIsTheOutputGainAlone)
     };
 
     const Case cases[] = {
-        { 0.0f, 1.0f },
-        { -20.0f, 0.1f },
-        { 6.0f, 1.9952623f },
-        { -100.0f, 0.0f },
-        { -120.0f, 0.0f },
+        { 0.0f, 1.0f }, { -20.0f, 0.1f }, { 6.0f, 1.9952623f }, { -100.0f, 0.0f }, { -120.0f, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -503,7 +498,8 @@ void referenceGains (Compressor& c, const float* sidechain, float* gains, int nu
 
         auto& envelope = c.envelopeDb[(size_t) channel];
         const auto difference = target - envelope;
-        envelope = (float) ((double) envelope + (double) difference * (difference < 0.0f ? c.attackCoeff : c.releaseCoeff));
+        envelope =
+            (float) ((double) envelope + (double) difference * (difference < 0.0f ? c.attackCoeff : c.releaseCoeff));
 
         const auto total = c.outputGainDb.getNextValue() + envelope;
         gains[i] = total > -100.0f ? std::pow (10.0f, total * 0.05f) : 0.0f;
@@ -589,7 +585,8 @@ void expectSameAsReference (const OracleCase& c, double rate, int blockSize, boo
     for (size_t start = 0; start + (size_t) blockSize <= signal.size(); start += (size_t) blockSize, ++block)
     {
         const auto changed = start >= signal.size() / 2;
-        const Settings settings { c.thresholdDb - (changed ? 3.0f : 0.0f), c.ratio, c.attackSeconds, 0.12f, c.outputGainDb + (changed ? 1.0f : 0.0f) };
+        const Settings settings { c.thresholdDb - (changed ? 3.0f : 0.0f), c.ratio, c.attackSeconds, 0.12f,
+                                  c.outputGainDb + (changed ? 1.0f : 0.0f) };
 
         for (auto* compressor : { &real, &reference })
             apply (*compressor, settings);
@@ -613,14 +610,9 @@ TEST (TirCompressor, ShortcutsLeaveEveryOutputBitUnchanged)
     // Thresholds around the silence floor check where the shortcut for quiet samples must stay
     // off; a threshold of 12 dB with -100 dB output gain keeps every gain at exactly 0.
     const OracleCase cases[] = {
-        { -24.0f, 4.0f, 0.01f, 0.0f },
-        { 0.0f, 5.5f, 0.0005f, -6.0f },
-        { -60.0f, 20.0f, 0.05f, 3.0f },
-        { -91.25f, 2.0f, 0.01f, 0.0f },
-        { -91.0f, 2.0f, 0.01f, 0.0f },
-        { -99.99f, 3.0f, 0.01f, 0.0f },
-        { 12.0f, 1.0f, 0.01f, -100.0f },
-        { -30.0f, 1.5f, 0.0f, -20.0f },
+        { -24.0f, 4.0f, 0.01f, 0.0f },   { 0.0f, 5.5f, 0.0005f, -6.0f }, { -60.0f, 20.0f, 0.05f, 3.0f },
+        { -91.25f, 2.0f, 0.01f, 0.0f },  { -91.0f, 2.0f, 0.01f, 0.0f },  { -99.99f, 3.0f, 0.01f, 0.0f },
+        { 12.0f, 1.0f, 0.01f, -100.0f }, { -30.0f, 1.5f, 0.0f, -20.0f },
     };
 
     for (const auto& c : cases)
@@ -628,9 +620,9 @@ TEST (TirCompressor, ShortcutsLeaveEveryOutputBitUnchanged)
             for (const int blockSize : { 1, 37, 1024 })
                 for (const bool kneeEdgeOnly : { false, true })
                 {
-                    SCOPED_TRACE (testing::Message() << "threshold " << c.thresholdDb << ", ratio " << c.ratio << ", "
-                                                     << rate << " Hz, blocks of " << blockSize
-                                                     << (kneeEdgeOnly ? ", knee edge" : ", mixed"));
+                    SCOPED_TRACE (testing::Message()
+                                  << "threshold " << c.thresholdDb << ", ratio " << c.ratio << ", " << rate
+                                  << " Hz, blocks of " << blockSize << (kneeEdgeOnly ? ", knee edge" : ", mixed"));
                     expectSameAsReference (c, rate, blockSize, kneeEdgeOnly);
                 }
 }

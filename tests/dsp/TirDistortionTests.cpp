@@ -40,10 +40,7 @@ void configure (Distortion& stage, const StageSettings& settings, bool useGains)
     stage.outputGainDb.setTargetValue (22.0f);
 }
 
-void prepare (Distortion& stage, double rate = oversampledRate)
-{
-    stage.prepare ({ rate, 4096u, 2u });
-}
+void prepare (Distortion& stage, double rate = oversampledRate) { stage.prepare ({ rate, 4096u, 2u }); }
 
 // Runs one channel through the stage in place and returns it.
 std::vector<float> processMono (Distortion& stage, std::vector<float> samples, bool bypassed = false)
@@ -65,8 +62,7 @@ void processStereo (Distortion& stage, std::vector<float>& left, std::vector<flo
 
 bool bitIdentical (const std::vector<float>& a, const std::vector<float>& b)
 {
-    return a.size() == b.size()
-           && (a.empty() || std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0);
+    return a.size() == b.size() && (a.empty() || std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0);
 }
 
 std::vector<float> sweep (float from, float to, int count)
@@ -92,20 +88,14 @@ TEST (TirDistortion, ShaperValuesOfTheThreeStages)
 
     const Case cases[] = {
         { &stage1, 0.005f, 0.005f }, // below the threshold: unchanged
-        { &stage1, 0.5f, 0.49382946f },
-        { &stage1, 1.0f, 0.95137215f },
-        { &stage1, 2.0f, 1.6648906f },
-        { &stage1, 5.0f, 2.42f }, // cut by the positive limit
+        { &stage1, 0.5f, 0.49382946f },    { &stage1, 1.0f, 0.95137215f },
+        { &stage1, 2.0f, 1.6648906f },     { &stage1, 5.0f, 2.42f }, // cut by the positive limit
         { &stage1, -5.0f, -2.4209092f }, // the negative half reaches the clip's own limit
         { &stage1, 100.0f, 2.42f }, // limited to -5..+5 first
-        { &stage1, -100.0f, -2.4209092f },
-        { &stage2, 0.1f, 0.1f },
-        { &stage2, 1.0f, 0.96952748f },
-        { &stage2, -5.0f, -2.4402997f },
-        { &stage3, 0.5f, 0.49841401f },
-        { &stage3, 1.0f, 0.95561576f },
-        { &stage3, 5.0f, 1.9844563f },
-        { &stage3, -5.0f, -1.9744563f },
+        { &stage1, -100.0f, -2.4209092f }, { &stage2, 0.1f, 0.1f },
+        { &stage2, 1.0f, 0.96952748f },    { &stage2, -5.0f, -2.4402997f },
+        { &stage3, 0.5f, 0.49841401f },    { &stage3, 1.0f, 0.95561576f },
+        { &stage3, 5.0f, 1.9844563f },     { &stage3, -5.0f, -1.9744563f },
         { &stage3, 100.0f, 1.9952623f }, // limited to the ceiling
         { &stage3, -100.0f, -1.8794563f }, // the rectified term of the unlimited input lifts it
     };
@@ -310,7 +300,9 @@ TEST (TirDistortion, CeilingAtOrBelowTheThresholdStaysFiniteAndBounded)
         { "mode 6, ceiling of 1 at threshold 1", { "", 6, 1.0f, 1.0f, -60.0f }, 1.0f },
         { "mode 6, negative ceiling", { "", 6, 0.5f, -1.0f, -60.0f }, 0.0f },
         { "mode 0, threshold above its ceiling", { "", 0, 3.0f, 1.0f, -100.0f }, Distortion::mode0Ceiling },
-        { "mode 0, threshold at its ceiling", { "", 0, Distortion::mode0Ceiling, 1.0f, -100.0f }, Distortion::mode0Ceiling },
+        { "mode 0, threshold at its ceiling",
+          { "", 0, Distortion::mode0Ceiling, 1.0f, -100.0f },
+          Distortion::mode0Ceiling },
     };
 
     for (const auto& c : cases)
@@ -347,7 +339,8 @@ TEST (TirDistortion, ReusedGainConversionsLeaveEveryOutputBitUnchanged)
             for (auto& sample : *channel)
             {
                 const auto x = sample;
-                const auto driven = stage.useInputGain ? x * Distortion::dbToGain (stage.inputGainDb.getNextValue()) : x;
+                const auto driven =
+                    stage.useInputGain ? x * Distortion::dbToGain (stage.inputGainDb.getNextValue()) : x;
                 auto y = stage.shaper() (driven);
                 y = y * stage.mixProportion + x * (1.0f - stage.mixProportion);
 

@@ -74,15 +74,17 @@ TEST (ModuleLatency, FollowsTheRememberedOnlineQuality)
 {
     // The quality is private to the unit; a host sees it through the latency, and the user sets
     // it once in the preferences, which every new instance reads.
-    const auto prefs = File::getSpecialLocation (File::userHomeDirectory)
-                           .getChildFile ("Music/Audio Music Apps/Plug-In Settings/Tirvel/Preferences/lumora318_prefs.xml");
+    const auto prefs =
+        File::getSpecialLocation (File::userHomeDirectory)
+            .getChildFile ("Music/Audio Music Apps/Plug-In Settings/Tirvel/Preferences/lumora318_prefs.xml");
     int latencies[3] = {};
 
     for (int quality = 1; quality <= 3; ++quality)
     {
         ASSERT_TRUE (prefs.getParentDirectory().createDirectory());
-        ASSERT_TRUE (prefs.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lumora318Prefs oversamplingOnline=\""
-                                            + String ((quality - 1) * 0.5) + "\"/>\n"));
+        ASSERT_TRUE (
+            prefs.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lumora318Prefs oversamplingOnline=\""
+                                   + String ((quality - 1) * 0.5) + "\"/>\n"));
         String error;
         auto plugin = loadPlugin (bundlePath(), 48000.0, 512, error);
         ASSERT_NE (plugin.instance, nullptr) << error;

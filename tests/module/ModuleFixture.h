@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 // The bundle built by this tree; the build passes the folder of its shared object.
-inline juce::File bundlePath()
-{
-    return juce::File (LUMORA_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-}
+inline juce::File bundlePath() { return juce::File (LUMORA_VST3_BINARY_DIR).getParentDirectory().getParentDirectory(); }
 
 // One freshly loaded instance per test, created through the framework's VST3 hosting.
 class LoadedModule : public ::testing::Test

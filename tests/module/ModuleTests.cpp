@@ -20,7 +20,12 @@ TEST (ModuleFactory, ReportsVendorClassesAndIdentifiers)
     ASSERT_EQ (report.classes.size(), 2);
 
     // 'VST' or 'VSE', the four characters of T318, then "lumora mx" in lower case.
-    const char* expectedIds[] = { "565354" "54333138" "6C756D6F7261206D78", "565345" "54333138" "6C756D6F7261206D78" };
+    const char* expectedIds[] = { "565354"
+                                  "54333138"
+                                  "6C756D6F7261206D78",
+                                  "565345"
+                                  "54333138"
+                                  "6C756D6F7261206D78" };
     const char* expectedCategories[] = { "Audio Module Class", "Component Controller Class" };
 
     for (int i = 0; i < 2; ++i)
@@ -53,12 +58,34 @@ TEST_F (LoadedModule, DescribesItselfToTheHost)
 
 TEST_F (LoadedModule, PublishesTwentyEightParametersAndTheHostBypass)
 {
-    const char* expected[] = { "inputGain", "threshold", "outGain", "attack", "release", "ratio", "makeupGain",
-                               "sidechainLFHz", "sidechainHFHz", "sidechainLFdB", "sidechainHFdB", "gEQgain1",
-                               "gEQgain2", "gEQgain3", "gEQgain4", "gEQgain5", "gEQgain6", "pluginEnabled",
-                               "gainPlus10Enabled", "tspEnabled", "eqIsPreComp", "sidechainEnabled",
-                               "sidechainListen", "compressorEnabled", "gEQEnabled", "uiSkin",
-                               "masterPresetLoaded", "masterPresetModified" };
+    const char* expected[] = { "inputGain",
+                               "threshold",
+                               "outGain",
+                               "attack",
+                               "release",
+                               "ratio",
+                               "makeupGain",
+                               "sidechainLFHz",
+                               "sidechainHFHz",
+                               "sidechainLFdB",
+                               "sidechainHFdB",
+                               "gEQgain1",
+                               "gEQgain2",
+                               "gEQgain3",
+                               "gEQgain4",
+                               "gEQgain5",
+                               "gEQgain6",
+                               "pluginEnabled",
+                               "gainPlus10Enabled",
+                               "tspEnabled",
+                               "eqIsPreComp",
+                               "sidechainEnabled",
+                               "sidechainListen",
+                               "compressorEnabled",
+                               "gEQEnabled",
+                               "uiSkin",
+                               "masterPresetLoaded",
+                               "masterPresetModified" };
 
     const auto& params = instance().getParameters();
     ASSERT_EQ (params.size(), 29);

@@ -56,15 +56,9 @@ const std::vector<ImageCase>& imageCases()
     return cases;
 }
 
-juce::Image load (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
+juce::Image load (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); }
 
-juce::Image load (const ImageCase& c)
-{
-    return load (c.data, c.size);
-}
+juce::Image load (const ImageCase& c) { return load (c.data, c.size); }
 
 // Sum of absolute channel differences between two frames of a strip.
 double frameDifference (const juce::Image& strip, int frameHeight, int a, int b)
@@ -79,7 +73,8 @@ double frameDifference (const juce::Image& strip, int frameHeight, int a, int b)
             const auto p = data.getPixelColour (x, a * frameHeight + y).getPixelARGB();
             const auto q = data.getPixelColour (x, b * frameHeight + y).getPixelARGB();
             sum += std::abs ((int) p.getAlpha() - (int) q.getAlpha()) + std::abs ((int) p.getRed() - (int) q.getRed())
-                 + std::abs ((int) p.getGreen() - (int) q.getGreen()) + std::abs ((int) p.getBlue() - (int) q.getBlue());
+                   + std::abs ((int) p.getGreen() - (int) q.getGreen())
+                   + std::abs ((int) p.getBlue() - (int) q.getBlue());
         }
     }
 
@@ -226,7 +221,8 @@ TEST (ImageResources, NeedleIsUprightAtMinus1Point8DbAndSpansItsScale)
     const juce::Point<float> pivot (164.0f, 200.0f);
 
     // The strongest coverage within two pixels of a point on the given bearing.
-    auto alongNeedle = [&] (int frame, float degrees, float radius) {
+    auto alongNeedle = [&] (int frame, float degrees, float radius)
+    {
         const float a = juce::degreesToRadians (degrees);
         const int x = juce::roundToInt (pivot.x + radius * std::sin (a));
         const int y = juce::roundToInt (pivot.y - radius * std::cos (a));
@@ -234,7 +230,8 @@ TEST (ImageResources, NeedleIsUprightAtMinus1Point8DbAndSpansItsScale)
 
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                strongest = std::max (strongest, (int) strip.getPixelAt (x + dx, frame * frameHeight + y + dy).getAlpha());
+                strongest =
+                    std::max (strongest, (int) strip.getPixelAt (x + dx, frame * frameHeight + y + dy).getAlpha());
 
         return strongest;
     };
@@ -274,9 +271,11 @@ TEST (ImageResources, NeedleAtZeroDbPointsAtTheFacesZeroMark)
     const auto needle = load (BinaryData::vuNeedle_png, BinaryData::vuNeedle_pngSize);
 
     // In face pixels the needle turns about (190, 230); the major marks reach out to 172 pixels.
-    auto faceAt = [&] (float degrees, float radius) {
+    auto faceAt = [&] (float degrees, float radius)
+    {
         const float a = juce::degreesToRadians (degrees);
-        return face.getPixelAt (juce::roundToInt (190.0f + radius * std::sin (a)), juce::roundToInt (230.0f - radius * std::cos (a)));
+        return face.getPixelAt (juce::roundToInt (190.0f + radius * std::sin (a)),
+                                juce::roundToInt (230.0f - radius * std::cos (a)));
     };
 
     EXPECT_LT (faceAt (zeroBearing, 170.0f).getBrightness(), 0.35f);
@@ -310,12 +309,14 @@ TEST (ImageResources, RatioKnobPointsAtItsPrintedValue)
     const auto panel = load (BinaryData::backgroundSilver_png, BinaryData::backgroundSilver_pngSize);
     const juce::Point<float> centre (433.0f + 29.0f, 37.0f + 29.0f);
 
-    auto panelAt = [&] (float degrees, float radius) {
+    auto panelAt = [&] (float degrees, float radius)
+    {
         const float a = juce::degreesToRadians (degrees);
         return panelToBackground (centre.x + radius * std::sin (a), centre.y - radius * std::cos (a));
     };
 
-    auto darkest = [&] (juce::Point<int> at) {
+    auto darkest = [&] (juce::Point<int> at)
+    {
         float level = 1.0f;
 
         for (int dy = -1; dy <= 1; ++dy)

@@ -9,16 +9,42 @@
 namespace
 {
 const char* const stateAttributes[] = {
-    "pluginVersion", "presetName", "inputGain", "threshold", "outGain", "attack", "release", "ratio",
-    "makeupGain", "sidechainLFHz", "sidechainHFHz", "sidechainLFdB", "sidechainHFdB", "gEQgain1",
-    "gEQgain2", "gEQgain3", "gEQgain4", "gEQgain5", "gEQgain6", "pluginEnabled", "gainPlus10Enabled",
-    "tspEnabled", "eqIsPreComp", "sidechainEnabled", "sidechainListen", "compressorEnabled", "gEQEnabled",
-    "uiSkin", "masterPresetLoaded", "masterPresetModified",
+    "pluginVersion",
+    "presetName",
+    "inputGain",
+    "threshold",
+    "outGain",
+    "attack",
+    "release",
+    "ratio",
+    "makeupGain",
+    "sidechainLFHz",
+    "sidechainHFHz",
+    "sidechainLFdB",
+    "sidechainHFdB",
+    "gEQgain1",
+    "gEQgain2",
+    "gEQgain3",
+    "gEQgain4",
+    "gEQgain5",
+    "gEQgain6",
+    "pluginEnabled",
+    "gainPlus10Enabled",
+    "tspEnabled",
+    "eqIsPreComp",
+    "sidechainEnabled",
+    "sidechainListen",
+    "compressorEnabled",
+    "gEQEnabled",
+    "uiSkin",
+    "masterPresetLoaded",
+    "masterPresetModified",
 };
 
-const std::set<juce::String> switchAttributes { "pluginEnabled", "gainPlus10Enabled", "tspEnabled", "eqIsPreComp",
-                                                "sidechainEnabled", "sidechainListen", "compressorEnabled",
-                                                "gEQEnabled", "uiSkin", "masterPresetLoaded", "masterPresetModified" };
+const std::set<juce::String> switchAttributes { "pluginEnabled",      "gainPlus10Enabled",   "tspEnabled",
+                                                "eqIsPreComp",        "sidechainEnabled",    "sidechainListen",
+                                                "compressorEnabled",  "gEQEnabled",          "uiSkin",
+                                                "masterPresetLoaded", "masterPresetModified" };
 
 // A central-directory record as stored: the name and the compression method.
 struct StoredEntry
@@ -53,7 +79,8 @@ std::vector<StoredEntry> readCentralDirectory (const juce::MemoryBlock& zip)
         const auto nameLength = (size_t) u16 (at + 28);
         const auto extraLength = (size_t) u16 (at + 30);
         const auto commentLength = (size_t) u16 (at + 32);
-        entries.push_back ({ juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + at + 46), (int) nameLength), u16 (at + 10) });
+        entries.push_back ({ juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + at + 46), (int) nameLength),
+                             u16 (at + 10) });
         at += 46 + nameLength + extraLength + commentLength;
     }
 
@@ -71,7 +98,8 @@ class PresetArchive : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        archiveData = std::make_unique<juce::MemoryBlock> (BinaryData::presets_zip, (size_t) BinaryData::presets_zipSize);
+        archiveData =
+            std::make_unique<juce::MemoryBlock> (BinaryData::presets_zip, (size_t) BinaryData::presets_zipSize);
         auto stream = std::make_unique<juce::MemoryInputStream> (*archiveData, false);
         juce::ZipFile zip (stream.release(), true);
         presets = std::make_unique<std::vector<PresetFile>>();
@@ -141,13 +169,23 @@ TEST_F (PresetArchive, Holds18FoldersAnd135DeflatedFilesWithInitLast)
 TEST_F (PresetArchive, HasTheNamedFactoryFoldersAndContributorFolders)
 {
     const juce::StringArray named {
-        "Lumora/Acoustic Guitar.xml", "Lumora/Acoustic Piano.xml", "Lumora/De-ess on Vocals.xml",
-        "Lumora/Drum Overheads.xml", "Lumora/Mastering.xml", "Lumora/Stereo Buss and Vocal De-ess.xml",
-        "Lumora/Stereo Buss for Mixdown.xml", "Lumora/Stereo Keyboards.xml",
-        "Tirvel/Buses/Drum Bus Glue.xml", "Tirvel/Buses/Guitar Bus Glue.xml", "Tirvel/Buses/Synth Pad Bus.xml",
-        "Tirvel/Mastering/EDM Master.xml", "Tirvel/Mastering/Metal Master.xml",
-        "Tirvel/Tracks/808 Kick Enhancer.xml", "Tirvel/Tracks/Bass DI Enhancer.xml",
-        "Tirvel/Tracks/Vocal - Aggressive.xml", "Tirvel/Tracks/Vocal - Alto Lead.xml",
+        "Lumora/Acoustic Guitar.xml",
+        "Lumora/Acoustic Piano.xml",
+        "Lumora/De-ess on Vocals.xml",
+        "Lumora/Drum Overheads.xml",
+        "Lumora/Mastering.xml",
+        "Lumora/Stereo Buss and Vocal De-ess.xml",
+        "Lumora/Stereo Buss for Mixdown.xml",
+        "Lumora/Stereo Keyboards.xml",
+        "Tirvel/Buses/Drum Bus Glue.xml",
+        "Tirvel/Buses/Guitar Bus Glue.xml",
+        "Tirvel/Buses/Synth Pad Bus.xml",
+        "Tirvel/Mastering/EDM Master.xml",
+        "Tirvel/Mastering/Metal Master.xml",
+        "Tirvel/Tracks/808 Kick Enhancer.xml",
+        "Tirvel/Tracks/Bass DI Enhancer.xml",
+        "Tirvel/Tracks/Vocal - Aggressive.xml",
+        "Tirvel/Tracks/Vocal - Alto Lead.xml",
         "Tirvel/Tracks/Vocal - Smooth Lead.xml",
     };
 
@@ -211,7 +249,8 @@ TEST_F (PresetArchive, EveryFileIsAStateDocumentWithItsAttributesInOrder)
         EXPECT_EQ (p.xml->getStringAttribute ("masterPresetLoaded"), "1.0");
         EXPECT_EQ (p.xml->getStringAttribute ("masterPresetModified"), "0.0");
 
-        const auto fileName = p.path.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".xml", false, false);
+        const auto fileName =
+            p.path.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".xml", false, false);
         const auto presetName = p.xml->getStringAttribute ("presetName");
 
         if (p.path == "Lumora/Mastering.xml")
@@ -256,7 +295,8 @@ TEST_F (PresetArchive, FilesHaveTheFrameworkPresetFileLayout)
         ASSERT_NE (p.xml, nullptr);
 
         // Declaration, an empty line, the element wrapped at 60 characters, CR LF throughout.
-        EXPECT_TRUE (p.text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<LUMORA318SETTINGS pluginVersion="));
+        EXPECT_TRUE (
+            p.text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<LUMORA318SETTINGS pluginVersion="));
         EXPECT_TRUE (p.text.endsWith ("/>\r\n"));
         EXPECT_FALSE (p.text.replace ("\r\n", "").containsAnyOf ("\r\n"));
 
@@ -282,15 +322,36 @@ TEST_F (PresetArchive, InitHoldsEveryDefault)
     ASSERT_NE (init->xml, nullptr);
 
     const std::map<juce::String, juce::String> defaults {
-        { "pluginVersion", "1.0" }, { "presetName", "Init" },
-        { "inputGain", "0.7142857313156128" }, { "threshold", "0.5" }, { "outGain", "0.7692307829856873" },
-        { "attack", "0.09090909361839294" }, { "release", "0.1111111119389534" }, { "ratio", "0.2368421107530594" },
-        { "makeupGain", "0.0" }, { "sidechainLFHz", "0.1489361673593521" }, { "sidechainHFHz", "0.1489361673593521" },
-        { "sidechainLFdB", "0.5" }, { "sidechainHFdB", "0.5" }, { "gEQgain1", "0.5" }, { "gEQgain2", "0.5" },
-        { "gEQgain3", "0.5" }, { "gEQgain4", "0.5" }, { "gEQgain5", "0.5" }, { "gEQgain6", "0.5" },
-        { "pluginEnabled", "1.0" }, { "gainPlus10Enabled", "0.0" }, { "tspEnabled", "1.0" }, { "eqIsPreComp", "0.0" },
-        { "sidechainEnabled", "0.0" }, { "sidechainListen", "0.0" }, { "compressorEnabled", "1.0" },
-        { "gEQEnabled", "1.0" }, { "uiSkin", "0.0" }, { "masterPresetLoaded", "1.0" }, { "masterPresetModified", "0.0" },
+        { "pluginVersion", "1.0" },
+        { "presetName", "Init" },
+        { "inputGain", "0.7142857313156128" },
+        { "threshold", "0.5" },
+        { "outGain", "0.7692307829856873" },
+        { "attack", "0.09090909361839294" },
+        { "release", "0.1111111119389534" },
+        { "ratio", "0.2368421107530594" },
+        { "makeupGain", "0.0" },
+        { "sidechainLFHz", "0.1489361673593521" },
+        { "sidechainHFHz", "0.1489361673593521" },
+        { "sidechainLFdB", "0.5" },
+        { "sidechainHFdB", "0.5" },
+        { "gEQgain1", "0.5" },
+        { "gEQgain2", "0.5" },
+        { "gEQgain3", "0.5" },
+        { "gEQgain4", "0.5" },
+        { "gEQgain5", "0.5" },
+        { "gEQgain6", "0.5" },
+        { "pluginEnabled", "1.0" },
+        { "gainPlus10Enabled", "0.0" },
+        { "tspEnabled", "1.0" },
+        { "eqIsPreComp", "0.0" },
+        { "sidechainEnabled", "0.0" },
+        { "sidechainListen", "0.0" },
+        { "compressorEnabled", "1.0" },
+        { "gEQEnabled", "1.0" },
+        { "uiSkin", "0.0" },
+        { "masterPresetLoaded", "1.0" },
+        { "masterPresetModified", "0.0" },
     };
 
     ASSERT_EQ (init->xml->getNumAttributes(), 30);
@@ -339,7 +400,8 @@ TEST_F (PresetArchive, SettingsSuitTheirNames)
 
             for (int band = 1; band <= 6; ++band)
             {
-                const double db = (x.getDoubleAttribute ("gEQgain" + juce::String (band)) - 0.5) * 2.0 * bandRanges[band - 1];
+                const double db =
+                    (x.getDoubleAttribute ("gEQgain" + juce::String (band)) - 0.5) * 2.0 * bandRanges[band - 1];
                 EXPECT_LE (db, 3.0 + 1.0e-4) << "band " << band;
             }
         }

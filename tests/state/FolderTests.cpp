@@ -155,7 +155,8 @@ TEST_F (Folders, InstallUnpacksEveryEntryAndRemovesTheArchiveFile)
 
     EXPECT_EQ (relativeFiles (pluginFolder()),
                StringArray ("Init.xml", "Lumora/Mastering.xml", "Tirvel/Tracks/Bass DI Enhancer.xml"));
-    EXPECT_EQ (relativeFiles (pluginFolder(), File::findDirectories), StringArray ("Lumora", "Tirvel", "Tirvel/Tracks"));
+    EXPECT_EQ (relativeFiles (pluginFolder(), File::findDirectories),
+               StringArray ("Lumora", "Tirvel", "Tirvel/Tracks"));
     EXPECT_EQ (pluginFolder().getChildFile ("Lumora/Mastering.xml").loadFileAsString(), factoryLike[1].content);
 
     // Each file carries its entry's time stamp, as the archive reader reports it.
@@ -368,9 +369,10 @@ TEST_F (Folders, PreferencesAreReadAttributeByAttribute)
         { "<lumora318prefs oversamplingOffline=\"0.0\" uiHeight=\"400\"/>", 0.5f, 0.0f, 1.0f, 1241, 400 },
         { "<Lumora318Prefs oversamplingOnline=\"abc\" showTooltips=\"yes\" uiWidth=\"wide\" uiHeight=\" 900px\"/>",
           0.0f, 0.5f, 0.0f, 0, 900 },
-        { "<Lumora318Prefs oversamplingOnline=\"7\" oversamplingOffline=\"-2\" uiWidth=\"-40\"/>", 1.0f, 0.0f, 1.0f, -40, 322 },
-        { "<Lumora318Prefs oversamplingOnline=\"nan\" uiWidth=\"99999999999\" uiHeight=\"-2147483648\"/>",
-          0.0f, 0.5f, 1.0f, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() },
+        { "<Lumora318Prefs oversamplingOnline=\"7\" oversamplingOffline=\"-2\" uiWidth=\"-40\"/>", 1.0f, 0.0f, 1.0f,
+          -40, 322 },
+        { "<Lumora318Prefs oversamplingOnline=\"nan\" uiWidth=\"99999999999\" uiHeight=\"-2147483648\"/>", 0.0f, 0.5f,
+          1.0f, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() },
         { "<Lumora318Prefs oversamplingOnline=\"0.3\"/>", 0.5f, 0.5f, 1.0f, 1241, 322 },
     };
 

@@ -129,11 +129,23 @@ TEST_F (StateDocument, AttributeTextsReadAsTheirNumericPrefix)
         const char* text;
         float expected;
     } cases[] = {
-        { "0.25", 0.25f },      { "0.25abc", 0.25f }, { "  0.75", 0.75f },  { "abc", 0.0f },
-        { "", 0.0f },           { "1e-1", 0.1f },     { "-3", 0.0f },       { "7", 1.0f },
-        { "nan", 0.0f },        { "inf", 1.0f },      { "-inf", 0.0f },     { "1e999", 1.0f },
-        { "1e99999999999", 1.0f }, { "5e-99999999999", 0.0f }, { "0.5e-0000000000000000001", 0.05f },
-        { "0.25e", 0.25f },     { "0.25e+x", 0.25f },
+        { "0.25", 0.25f },
+        { "0.25abc", 0.25f },
+        { "  0.75", 0.75f },
+        { "abc", 0.0f },
+        { "", 0.0f },
+        { "1e-1", 0.1f },
+        { "-3", 0.0f },
+        { "7", 1.0f },
+        { "nan", 0.0f },
+        { "inf", 1.0f },
+        { "-inf", 0.0f },
+        { "1e999", 1.0f },
+        { "1e99999999999", 1.0f },
+        { "5e-99999999999", 0.0f },
+        { "0.5e-0000000000000000001", 0.05f },
+        { "0.25e", 0.25f },
+        { "0.25e+x", 0.25f },
     };
 
     for (const auto& c : cases)
@@ -143,7 +155,8 @@ TEST_F (StateDocument, AttributeTextsReadAsTheirNumericPrefix)
         setTo (processor.tspEnabled, 0.6f);
 
         apply (String ("<LUMORA318SETTINGS threshold=\"") + c.text + "\" tspEnabled=\"" + c.text + "\"/>");
-        EXPECT_FLOAT_EQ (valueOf (processor.threshold), processor.threshold->convertTo0to1 (processor.threshold->convertFrom0to1 (c.expected)));
+        EXPECT_FLOAT_EQ (valueOf (processor.threshold),
+                         processor.threshold->convertTo0to1 (processor.threshold->convertFrom0to1 (c.expected)));
         EXPECT_FLOAT_EQ (valueOf (processor.tspEnabled), c.expected);
     }
 }
@@ -286,7 +299,8 @@ TEST_F (StateDocument, BrokenUtf8IsRefusedAndNeverReadPastTheChunk)
         const char* text;
         bool accepted;
     } cases[] = {
-        { "<LUMORA318SETTINGS threshold=\"0.25\" presetName=\"\xc3\xa9t\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8e\xb8\"/>", true },
+        { "<LUMORA318SETTINGS threshold=\"0.25\" presetName=\"\xc3\xa9t\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8e\xb8\"/>",
+          true },
         { "<LUMORA318SETTINGS threshold=\"0.25\"/>\xf0", false },
         { "<LUMORA318SETTINGS threshold=\"0.25\" presetName=\"\xc3\"/>", false },
         { "<LUMORA318SETTINGS threshold=\"0.25\" presetName=\"\xff\xfe\"/>", false },
@@ -322,18 +336,18 @@ TEST_F (StateDocument, DiagnosticLinesAreWrittenAsQuoted)
     processor.setStateInformation (chunk.getData(), 0);
     const auto text = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ (text,
-               "Calling Processor: getStateAsXml - isSavingToPresetFile? true\n"
-               "Saving Preset A ValueTree\n"
-               "Calling Processor: getStateAsXml - isSavingToPresetFile? false\n"
-               "Saving Preset B ValueTree\n"
-               "Calling Processor: getStateAsXml - isLoadingFromPresetFile? true\n"
-               "Calling Processor: getStateAsXml - isLoadingFromPresetFile? false\n");
+    EXPECT_EQ (text, "Calling Processor: getStateAsXml - isSavingToPresetFile? true\n"
+                     "Saving Preset A ValueTree\n"
+                     "Calling Processor: getStateAsXml - isSavingToPresetFile? false\n"
+                     "Saving Preset B ValueTree\n"
+                     "Calling Processor: getStateAsXml - isLoadingFromPresetFile? true\n"
+                     "Calling Processor: getStateAsXml - isLoadingFromPresetFile? false\n");
 }
 
 TEST_F (StateDocument, TextsThatCannotBeOurDocumentsAreRefusedBeforeParsing)
 {
-    const String withChildren ("<LUMORA318SETTINGS threshold=\"0.25\"><a/><b>text</b><!-- note --></LUMORA318SETTINGS>");
+    const String withChildren (
+        "<LUMORA318SETTINGS threshold=\"0.25\"><a/><b>text</b><!-- note --></LUMORA318SETTINGS>");
     const struct
     {
         String text;
@@ -344,8 +358,10 @@ TEST_F (StateDocument, TextsThatCannotBeOurDocumentsAreRefusedBeforeParsing)
         { "<!DOCTYPE LUMORA318SETTINGS><LUMORA318SETTINGS threshold=\"0.25\"/>", false },
         { "<LUMORA318SETTINGS threshold=\"0.25\"><?pi x?>text</LUMORA318SETTINGS>", false },
         { "<?xml version=\"1.0\"?><?other?><LUMORA318SETTINGS threshold=\"0.25\"/>", false },
-        { "<LUMORA318SETTINGS threshold=\"0.25\">" + String::repeatedString ("<a/>", 62) + "</LUMORA318SETTINGS>", true },
-        { "<LUMORA318SETTINGS threshold=\"0.25\">" + String::repeatedString ("<a/>", 63) + "</LUMORA318SETTINGS>", false },
+        { "<LUMORA318SETTINGS threshold=\"0.25\">" + String::repeatedString ("<a/>", 62) + "</LUMORA318SETTINGS>",
+          true },
+        { "<LUMORA318SETTINGS threshold=\"0.25\">" + String::repeatedString ("<a/>", 63) + "</LUMORA318SETTINGS>",
+          false },
     };
 
     for (const auto& c : cases)

@@ -17,13 +17,66 @@ int scaled (int iterations)
 
 // Fragments that reach the parser's and the number reader's corners.
 const char* const tokens[] = {
-    "nan", "NaN", "inf", "-inf", "1e999", "-1e999", "1e-400", "4.9e-324", "0x10", "+0.5", "-0", ".5", "5.",
-    "99999999999999999999999", "e99999999999", "e-0000000000099999999999", "-2147483648", "2147483648", "&amp;", "&quot;", "&#0;", "&#x110000;", "&#65;",
-    "&bogus;", "&", "<![CDATA[x]]>", "<!-- c -->", "<?pi x?>", "<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]>",
-    "\xf0", "\xc3\xa9", "\xef\xbf\xbf", "\xed\xa0\x80", "\"", "'", "<", ">", "/>", "</", "=", " ", "\t", "\r\n",
-    "LUMORA318SETTINGS", "lumora318settings", "Lumora318Prefs", "presetName", "masterPresetLoaded", "inputGain",
-    "pluginEnabled", "isPresetB", "uiWidth", "uiHeight", "showTooltips", "oversamplingOnline", "<a>", "</a>",
-    "<LUMORA318SETTINGS/>", "xmlns:x=\"y\"", "base64:AAAA",
+    "nan",
+    "NaN",
+    "inf",
+    "-inf",
+    "1e999",
+    "-1e999",
+    "1e-400",
+    "4.9e-324",
+    "0x10",
+    "+0.5",
+    "-0",
+    ".5",
+    "5.",
+    "99999999999999999999999",
+    "e99999999999",
+    "e-0000000000099999999999",
+    "-2147483648",
+    "2147483648",
+    "&amp;",
+    "&quot;",
+    "&#0;",
+    "&#x110000;",
+    "&#65;",
+    "&bogus;",
+    "&",
+    "<![CDATA[x]]>",
+    "<!-- c -->",
+    "<?pi x?>",
+    "<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]>",
+    "\xf0",
+    "\xc3\xa9",
+    "\xef\xbf\xbf",
+    "\xed\xa0\x80",
+    "\"",
+    "'",
+    "<",
+    ">",
+    "/>",
+    "</",
+    "=",
+    " ",
+    "\t",
+    "\r\n",
+    "LUMORA318SETTINGS",
+    "lumora318settings",
+    "Lumora318Prefs",
+    "presetName",
+    "masterPresetLoaded",
+    "inputGain",
+    "pluginEnabled",
+    "isPresetB",
+    "uiWidth",
+    "uiHeight",
+    "showTooltips",
+    "oversamplingOnline",
+    "<a>",
+    "</a>",
+    "<LUMORA318SETTINGS/>",
+    "xmlns:x=\"y\"",
+    "base64:AAAA",
 };
 
 void insertBytes (MemoryBlock& block, size_t position, const void* data, size_t size)
@@ -64,7 +117,8 @@ MemoryBlock mutate (const MemoryBlock& original, Random& random, bool isChunk)
 
             case 4:
                 if (size > 0)
-                    block.removeSection (position, (size_t) random.nextInt ((int) jmin<size_t> (64, size - position) + 1));
+                    block.removeSection (position,
+                                         (size_t) random.nextInt ((int) jmin<size_t> (64, size - position) + 1));
                 break;
 
             case 5:
@@ -83,8 +137,15 @@ MemoryBlock mutate (const MemoryBlock& original, Random& random, bool isChunk)
             case 7:
             {
                 // The length field: the boundaries that matter and a random value.
-                const uint32 lengths[] = { 0u, 1u, (uint32) jmax<int> (0, (int) size - 9), (uint32) size, 10000u,
-                                           0x7fffffffu, 0x80000000u, 0xffffffffu, (uint32) random.nextInt() };
+                const uint32 lengths[] = { 0u,
+                                           1u,
+                                           (uint32) jmax<int> (0, (int) size - 9),
+                                           (uint32) size,
+                                           10000u,
+                                           0x7fffffffu,
+                                           0x80000000u,
+                                           0xffffffffu,
+                                           (uint32) random.nextInt() };
                 if (size >= 8)
                 {
                     const auto value = ByteOrder::swapIfBigEndian (lengths[random.nextInt ((int) std::size (lengths))]);
@@ -116,8 +177,13 @@ void expectSaneParameters (Lumora318AudioProcessor& processor)
 struct PrivateValues
 {
     explicit PrivateValues (Lumora318AudioProcessor& p)
-        : values { valueOf (p.mix), valueOf (p.v1bias), valueOf (p.v2bias), valueOf (p.v3bias),
-                   valueOf (p.showTooltips), valueOf (p.oversamplingOnline), valueOf (p.oversamplingOffline),
+        : values { valueOf (p.mix),
+                   valueOf (p.v1bias),
+                   valueOf (p.v2bias),
+                   valueOf (p.v3bias),
+                   valueOf (p.showTooltips),
+                   valueOf (p.oversamplingOnline),
+                   valueOf (p.oversamplingOffline),
                    valueOf (p.isPresetB) }
     {
     }
@@ -141,7 +207,8 @@ std::unique_ptr<XmlElement> acceptedDocument (const MemoryBlock& chunk)
     if (length <= 0)
         return {};
 
-    auto xml = Lumora318AudioProcessor::parseXmlDocument (String::fromUTF8 (bytes + 8, jmin ((int) chunk.getSize() - 8, length)));
+    auto xml = Lumora318AudioProcessor::parseXmlDocument (
+        String::fromUTF8 (bytes + 8, jmin ((int) chunk.getSize() - 8, length)));
 
     if (xml != nullptr && xml->getTagName().equalsIgnoreCase ("LUMORA318SETTINGS"))
         return xml;
@@ -236,7 +303,13 @@ TEST_F (StateFuzz, MutatedStateDocuments)
 
     const String corpus[] = {
         processor.getStateAsXml (false).toString(),
-        chunkText ([this] { MemoryBlock b; processor.getStateInformation (b); return b; }()),
+        chunkText (
+            [this]
+            {
+                MemoryBlock b;
+                processor.getStateInformation (b);
+                return b;
+            }()),
         "<LUMORA318SETTINGS presetName=\"P\" masterPresetLoaded=\"1.0\" threshold=\"0.25abc\" uiSkin=\"1\"><child a=\"1\"/>text</LUMORA318SETTINGS>",
     };
 
@@ -344,7 +417,10 @@ TEST_F (StateFuzz, PathologicalChunksOnASmallThreadStack)
 
     struct Restorer : public Thread
     {
-        Restorer (Lumora318AudioProcessor& p, const String& t) : Thread ("state restore", 512 * 1024), processor (p), text (t) {}
+        Restorer (Lumora318AudioProcessor& p, const String& t)
+            : Thread ("state restore", 512 * 1024), processor (p), text (t)
+        {
+        }
 
         void run() override
         {

@@ -20,7 +20,8 @@ std::unique_ptr<XmlElement> unitStateInside (const MemoryBlock& hostChunk)
 
     MemoryBlock component;
 
-    if (auto* c = head->getChildByName ("IComponent"); c == nullptr || ! component.fromBase64Encoding (c->getAllSubText()))
+    if (auto* c = head->getChildByName ("IComponent");
+        c == nullptr || ! component.fromBase64Encoding (c->getAllSubText()))
         return {};
 
     const auto* bytes = static_cast<const char*> (component.getData());
@@ -37,8 +38,8 @@ TEST_F (LoadedModule, StateRestoredIntoAFreshInstanceIsIdentical)
 {
     // Away from the defaults, so a restore that did nothing would show.
     const std::pair<const char*, float> changes[] = {
-        { "inputGain", 0.25f },   { "threshold", 0.8f },   { "ratio", 0.6f },  { "sidechainHFHz", 0.5f },
-        { "gEQgain3", 0.125f },   { "pluginEnabled", 0.0f }, { "uiSkin", 1.0f }, { "masterPresetLoaded", 1.0f },
+        { "inputGain", 0.25f }, { "threshold", 0.8f },     { "ratio", 0.6f },  { "sidechainHFHz", 0.5f },
+        { "gEQgain3", 0.125f }, { "pluginEnabled", 0.0f }, { "uiSkin", 1.0f }, { "masterPresetLoaded", 1.0f },
     };
 
     for (const auto& [name, value] : changes)

@@ -39,7 +39,8 @@ AudioBuffer<float> sine (int channels, int numSamples, double rate, float amplit
 
     for (int i = 0; i < numSamples; ++i)
         for (int ch = 0; ch < channels; ++ch)
-            buffer.setSample (ch, i, amplitude * (float) std::sin (MathConstants<double>::twoPi * frequency * i / rate));
+            buffer.setSample (ch, i,
+                              amplitude * (float) std::sin (MathConstants<double>::twoPi * frequency * i / rate));
 
     return buffer;
 }
@@ -175,7 +176,8 @@ TEST_F (Engine, BypassGivesTheInputDelayedByTheReportedLatency)
         // The internal bypass switches in at once after a preparation; it is exact from there on.
         for (int ch = 0; ch < 2; ++ch)
             for (int i = latency; i < out.getNumSamples(); ++i)
-                ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i - latency)) << "channel " << ch << " sample " << i;
+                ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i - latency))
+                    << "channel " << ch << " sample " << i;
 
         EXPECT_EQ (fresh.outputLevelLeft.load(), -100.0f);
         EXPECT_EQ (fresh.outputLevelRight.load(), -100.0f);
@@ -492,16 +494,19 @@ TEST (EngineExtremes, FiniteAtEveryRateQualityAndExtreme)
                 unit.prepareToPlay (rate, 512);
 
                 auto buffer = noise (2, (int) (rate / 4), 1.0f);
-                buffer.addFrom (0, 0, sine (1, buffer.getNumSamples(), rate, 1.0f, rate * 0.45), 0, 0, buffer.getNumSamples());
+                buffer.addFrom (0, 0, sine (1, buffer.getNumSamples(), rate, 1.0f, rate * 0.45), 0, 0,
+                                buffer.getNumSamples());
                 MidiBuffer midi;
 
                 for (int start = 0; start < buffer.getNumSamples(); start += 512)
                 {
-                    AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, start, jmin (512, buffer.getNumSamples() - start));
+                    AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, start,
+                                             jmin (512, buffer.getNumSamples() - start));
                     unit.processBlock (view, midi);
                 }
 
-                EXPECT_TRUE (allFiniteAndNormal (buffer)) << rate << " Hz, quality " << quality << ", extreme " << extreme;
+                EXPECT_TRUE (allFiniteAndNormal (buffer))
+                    << rate << " Hz, quality " << quality << ", extreme " << extreme;
                 EXPECT_LT (buffer.getMagnitude (0, buffer.getNumSamples()), 100.0f);
             }
         }

@@ -29,8 +29,7 @@ std::string firstDifference (const Image& actual, const Image& expected, int tol
         {
             const auto pa = a.getPixelColour (x, y);
             const auto pe = e.getPixelColour (x, y);
-            const auto far = [tolerance] (uint8 p, uint8 q)
-            { return std::abs ((int) p - (int) q) > tolerance; };
+            const auto far = [tolerance] (uint8 p, uint8 q) { return std::abs ((int) p - (int) q) > tolerance; };
 
             if (far (pa.getAlpha(), pe.getAlpha()) || far (pa.getRed(), pe.getRed())
                 || far (pa.getGreen(), pe.getGreen()) || far (pa.getBlue(), pe.getBlue()))
@@ -42,10 +41,7 @@ std::string firstDifference (const Image& actual, const Image& expected, int tol
     return {};
 }
 
-Image blank (int width, int height)
-{
-    return Image (Image::ARGB, width, height, true);
-}
+Image blank (int width, int height) { return Image (Image::ARGB, width, height, true); }
 
 bool isBlank (const Image& image)
 {
@@ -67,10 +63,9 @@ Colour frameColour (int index)
 // The edges of a drawn image may be off by a unit or two after premultiplication.
 bool near (Colour a, Colour b)
 {
-    const auto close = [] (uint8 p, uint8 q)
-    { return std::abs ((int) p - (int) q) <= 3; };
-    return close (a.getAlpha(), b.getAlpha()) && close (a.getRed(), b.getRed())
-           && close (a.getGreen(), b.getGreen()) && close (a.getBlue(), b.getBlue());
+    const auto close = [] (uint8 p, uint8 q) { return std::abs ((int) p - (int) q) <= 3; };
+    return close (a.getAlpha(), b.getAlpha()) && close (a.getRed(), b.getRed()) && close (a.getGreen(), b.getGreen())
+           && close (a.getBlue(), b.getBlue());
 }
 
 // extraRows of white below the last frame make a strip whose height is no whole multiple of the
@@ -228,8 +223,8 @@ TEST (FilmstripLook, DrawsAtHalfSizeFromTheTopLeftWithTheNextFramesBelow)
             for (int x = 0; x < image.getWidth(); ++x)
             {
                 SCOPED_TRACE (std::to_string (x) + ", " + std::to_string (y));
-                const auto expected = x >= halfWidth ? Colours::transparentBlack
-                                                     : (y < halfHeight ? c.chosen : c.below);
+                const auto expected =
+                    x >= halfWidth ? Colours::transparentBlack : (y < halfHeight ? c.chosen : c.below);
                 EXPECT_TRUE (near (image.getPixelAt (x, y), expected))
                     << image.getPixelAt (x, y).toDisplayString (true) << " vs " << expected.toDisplayString (true);
             }
@@ -364,7 +359,8 @@ protected:
 
 // The preset bar sets the look on exactly its three text buttons; the buttons then take their
 // text colours from it.
-Image paintBackground (LookAndFeel_TirPresetBrowser& laf, TextButton& button, Colour colour, bool highlighted, bool down)
+Image paintBackground (LookAndFeel_TirPresetBrowser& laf, TextButton& button, Colour colour, bool highlighted,
+                       bool down)
 {
     button.setLookAndFeel (&laf);
     auto image = blank (button.getWidth(), button.getHeight());
@@ -535,12 +531,78 @@ TEST_F (PresetBarLook, TextSitsLeftOnAFreeButtonAndCentredOnAJoinedOne)
 
     const Case cases[] = {
         { "preset name", 222, 20, 0, false, true, "Warm Vocal", 0, { 7, 4, 208, 12 }, left, 12.0f, 0xffffffff },
-        { "long preset name, fitted", 222, 20, 0, false, true, "Mastering Chain With A Name Far Too Long For The Preset Bar", 0, { 7, 4, 208, 12 }, left, 12.0f, 0xffffffff },
-        { "A joined on its right, on", 22, 22, Button::ConnectedOnRight, true, true, "A", 0, { 7, 4, 11, 14 }, centre, 13.2f, 0xffffffff },
-        { "B joined on its left, off and dimmed", 22, 22, Button::ConnectedOnLeft, false, true, "B", 0xff8a8a8a, { 4, 4, 11, 14 }, centre, 13.2f, 0xff8a8a8a },
-        { "joined on both sides", 60, 22, Button::ConnectedOnLeft | Button::ConnectedOnRight, true, true, "AB", 0xffc0ffee, { 4, 4, 52, 14 }, centre, 13.2f, 0xffc0ffee },
-        { "joined only above and below stays left", 60, 22, Button::ConnectedOnTop | Button::ConnectedOnBottom, false, true, "Top", 0, { 7, 4, 46, 14 }, left, 13.2f, 0xffffffff },
-        { "tall and disabled: font 16, half alpha", 100, 30, 0, false, false, "Off", 0, { 9, 4, 82, 22 }, left, 16.0f, 0x80ffffff },
+        { "long preset name, fitted",
+          222,
+          20,
+          0,
+          false,
+          true,
+          "Mastering Chain With A Name Far Too Long For The Preset Bar",
+          0,
+          { 7, 4, 208, 12 },
+          left,
+          12.0f,
+          0xffffffff },
+        { "A joined on its right, on",
+          22,
+          22,
+          Button::ConnectedOnRight,
+          true,
+          true,
+          "A",
+          0,
+          { 7, 4, 11, 14 },
+          centre,
+          13.2f,
+          0xffffffff },
+        { "B joined on its left, off and dimmed",
+          22,
+          22,
+          Button::ConnectedOnLeft,
+          false,
+          true,
+          "B",
+          0xff8a8a8a,
+          { 4, 4, 11, 14 },
+          centre,
+          13.2f,
+          0xff8a8a8a },
+        { "joined on both sides",
+          60,
+          22,
+          Button::ConnectedOnLeft | Button::ConnectedOnRight,
+          true,
+          true,
+          "AB",
+          0xffc0ffee,
+          { 4, 4, 52, 14 },
+          centre,
+          13.2f,
+          0xffc0ffee },
+        { "joined only above and below stays left",
+          60,
+          22,
+          Button::ConnectedOnTop | Button::ConnectedOnBottom,
+          false,
+          true,
+          "Top",
+          0,
+          { 7, 4, 46, 14 },
+          left,
+          13.2f,
+          0xffffffff },
+        { "tall and disabled: font 16, half alpha",
+          100,
+          30,
+          0,
+          false,
+          false,
+          "Off",
+          0,
+          { 9, 4, 82, 22 },
+          left,
+          16.0f,
+          0x80ffffff },
         { "too narrow for any text", 4, 20, 0, false, true, "X", 0, {}, left, 12.0f, 0xffffffff },
     };
 
@@ -554,7 +616,8 @@ TEST_F (PresetBarLook, TextSitsLeftOnAFreeButtonAndCentredOnAJoinedOne)
         button.setEnabled (c.enabled);
 
         if (c.buttonTextColour != 0)
-            button.setColour (c.on ? TextButton::textColourOnId : TextButton::textColourOffId, Colour (c.buttonTextColour));
+            button.setColour (c.on ? TextButton::textColourOnId : TextButton::textColourOffId,
+                              Colour (c.buttonTextColour));
 
         const auto image = paintText (laf, button);
 

@@ -30,8 +30,7 @@ std::string firstDifference (const Image& actual, const Image& expected, int tol
         {
             const auto pa = a.getPixelColour (x, y);
             const auto pe = e.getPixelColour (x, y);
-            const auto far = [tolerance] (uint8 p, uint8 q)
-            { return std::abs ((int) p - (int) q) > tolerance; };
+            const auto far = [tolerance] (uint8 p, uint8 q) { return std::abs ((int) p - (int) q) > tolerance; };
 
             if (far (pa.getAlpha(), pe.getAlpha()) || far (pa.getRed(), pe.getRed())
                 || far (pa.getGreen(), pe.getGreen()) || far (pa.getBlue(), pe.getBlue()))
@@ -43,10 +42,7 @@ std::string firstDifference (const Image& actual, const Image& expected, int tol
     return {};
 }
 
-Image blank (int width, int height)
-{
-    return Image (Image::ARGB, width, height, true);
-}
+Image blank (int width, int height) { return Image (Image::ARGB, width, height, true); }
 
 struct Resource
 {
@@ -95,14 +91,62 @@ const std::vector<Row>& panelTable()
         { "ratioKnob", Kind::knob, { 433, 37, 58, 58 }, LUMORA_RESOURCE (knob_png), 102 },
         { "makeUpGainKnob", Kind::knob, { 433, 152, 58, 58 }, LUMORA_RESOURCE (knob_png), 102 },
         { "outputKnob", Kind::knob, { 1088, 37, 58, 58 }, LUMORA_RESOURCE (knob_png), 102 },
-        { "attackInSwitch", Kind::switchButton, { 110, 104, 40, 40 }, {}, 0, LUMORA_RESOURCE (inSwitchOff_png), LUMORA_RESOURCE (inSwitchOn_png) },
-        { "tspInSwitch", Kind::switchButton, { 150, 104, 40, 40 }, {}, 0, LUMORA_RESOURCE (inSwitchOff_png), LUMORA_RESOURCE (inSwitchOn_png) },
-        { "preEQSwitch", Kind::switchButton, { 190, 104, 40, 40 }, {}, 0, LUMORA_RESOURCE (preSwitchOff_png), LUMORA_RESOURCE (preSwitchOn_png) },
-        { "sideChainInSwitch", Kind::switchButton, { 271, 104, 40, 40 }, {}, 0, LUMORA_RESOURCE (inSwitchOff_png), LUMORA_RESOURCE (inSwitchOn_png) },
-        { "sideChainListenSwitch", Kind::switchButton, { 353, 104, 40, 40 }, {}, 0, LUMORA_RESOURCE (inSwitchOff_png), LUMORA_RESOURCE (inSwitchOn_png) },
-        { "compressorInSwitch", Kind::switchButton, { 436, 104, 40, 40 }, {}, 0, LUMORA_RESOURCE (inSwitchOff_png), LUMORA_RESOURCE (inSwitchOn_png) },
-        { "eqInSwitch", Kind::switchButton, { 1092, 104, 40, 40 }, {}, 0, LUMORA_RESOURCE (inSwitchOff_png), LUMORA_RESOURCE (inSwitchOn_png) },
-        { "powerSwitch", Kind::switchButton, { 1079, 155, 64, 48 }, {}, 0, LUMORA_RESOURCE (powerSwitchOff_png), LUMORA_RESOURCE (powerSwitchOn_png) },
+        { "attackInSwitch",
+          Kind::switchButton,
+          { 110, 104, 40, 40 },
+          {},
+          0,
+          LUMORA_RESOURCE (inSwitchOff_png),
+          LUMORA_RESOURCE (inSwitchOn_png) },
+        { "tspInSwitch",
+          Kind::switchButton,
+          { 150, 104, 40, 40 },
+          {},
+          0,
+          LUMORA_RESOURCE (inSwitchOff_png),
+          LUMORA_RESOURCE (inSwitchOn_png) },
+        { "preEQSwitch",
+          Kind::switchButton,
+          { 190, 104, 40, 40 },
+          {},
+          0,
+          LUMORA_RESOURCE (preSwitchOff_png),
+          LUMORA_RESOURCE (preSwitchOn_png) },
+        { "sideChainInSwitch",
+          Kind::switchButton,
+          { 271, 104, 40, 40 },
+          {},
+          0,
+          LUMORA_RESOURCE (inSwitchOff_png),
+          LUMORA_RESOURCE (inSwitchOn_png) },
+        { "sideChainListenSwitch",
+          Kind::switchButton,
+          { 353, 104, 40, 40 },
+          {},
+          0,
+          LUMORA_RESOURCE (inSwitchOff_png),
+          LUMORA_RESOURCE (inSwitchOn_png) },
+        { "compressorInSwitch",
+          Kind::switchButton,
+          { 436, 104, 40, 40 },
+          {},
+          0,
+          LUMORA_RESOURCE (inSwitchOff_png),
+          LUMORA_RESOURCE (inSwitchOn_png) },
+        { "eqInSwitch",
+          Kind::switchButton,
+          { 1092, 104, 40, 40 },
+          {},
+          0,
+          LUMORA_RESOURCE (inSwitchOff_png),
+          LUMORA_RESOURCE (inSwitchOn_png) },
+        { "powerSwitch",
+          Kind::switchButton,
+          { 1079, 155, 64, 48 },
+          {},
+          0,
+          LUMORA_RESOURCE (powerSwitchOff_png),
+          LUMORA_RESOURCE (powerSwitchOn_png) },
         { "levelMeterL", Kind::display, { 1001, 38, 14, 137 }, LUMORA_RESOURCE (levelMeter_png), 22 },
         { "levelMeterR", Kind::display, { 1029, 38, 14, 137 }, LUMORA_RESOURCE (levelMeter_png), 22 },
         { "eq001Slider", Kind::fader, { 756, 35, 45, 150 }, LUMORA_RESOURCE (eqFader1_png), 100 },
@@ -116,15 +160,40 @@ const std::vector<Row>& panelTable()
     return rows;
 }
 
-bool isLowerRow (const Row& row)
-{
-    return row.kind == Kind::knob && row.bounds.getY() == 152;
-}
+bool isLowerRow (const Row& row) { return row.kind == Kind::knob && row.bounds.getY() == 152; }
 
 // The members the editor reaches, in the order of the table.
 std::vector<Component*> members (PluginUI_Lumora& p)
 {
-    return { p.vuMeterOverlayLabel.get(), p.inputGainKnob.get(), p.thresholdKnob.get(), p.sidechainLFGainKnob.get(), p.sidechainHFGainKnob.get(), p.attackKnob.get(), p.releaseKnob.get(), p.siderchainLFFrequencyKnob.get(), p.siderchainHFFrequencyKnob.get(), p.ratioKnob.get(), p.makeUpGainKnob.get(), p.outputKnob.get(), p.attackInSwitch.get(), p.tspInSwitch.get(), p.preEQSwitch.get(), p.sideChainInSwitch.get(), p.sideChainListenSwitch.get(), p.compressorInSwitch.get(), p.eqInSwitch.get(), p.powerSwitch.get(), p.levelMeterL.get(), p.levelMeterR.get(), p.eq001Slider.get(), p.eq002Slider.get(), p.eq003Slider.get(), p.eq004Slider.get(), p.eq005Slider.get(), p.eq006Slider.get(), p.vuMeterKnob.get() };
+    return { p.vuMeterOverlayLabel.get(),
+             p.inputGainKnob.get(),
+             p.thresholdKnob.get(),
+             p.sidechainLFGainKnob.get(),
+             p.sidechainHFGainKnob.get(),
+             p.attackKnob.get(),
+             p.releaseKnob.get(),
+             p.siderchainLFFrequencyKnob.get(),
+             p.siderchainHFFrequencyKnob.get(),
+             p.ratioKnob.get(),
+             p.makeUpGainKnob.get(),
+             p.outputKnob.get(),
+             p.attackInSwitch.get(),
+             p.tspInSwitch.get(),
+             p.preEQSwitch.get(),
+             p.sideChainInSwitch.get(),
+             p.sideChainListenSwitch.get(),
+             p.compressorInSwitch.get(),
+             p.eqInSwitch.get(),
+             p.powerSwitch.get(),
+             p.levelMeterL.get(),
+             p.levelMeterR.get(),
+             p.eq001Slider.get(),
+             p.eq002Slider.get(),
+             p.eq003Slider.get(),
+             p.eq004Slider.get(),
+             p.eq005Slider.get(),
+             p.eq006Slider.get(),
+             p.vuMeterKnob.get() };
 }
 
 // What a film-strip slider of this size must show: the one frame at half size from its top-left.
@@ -258,12 +327,15 @@ TEST_F (FrontPanel, EachSliderDrawsItsOwnFilmStripWithItsFrameCount)
             SCOPED_TRACE ("frame " + std::to_string (frame));
             slider->setValue (value, dontSendNotification);
             const auto shown = slider->createComponentSnapshot (slider->getLocalBounds());
-            const auto expected = expectedFrame (strip, row.frames, frame, row.bounds.getWidth(), row.bounds.getHeight());
+            const auto expected =
+                expectedFrame (strip, row.frames, frame, row.bounds.getWidth(), row.bounds.getHeight());
             EXPECT_EQ (firstDifference (shown, expected), "");
 
             if (frame > 0)
             {
-                EXPECT_NE (firstDifference (shown, expectedFrame (strip, row.frames, frame - 1, row.bounds.getWidth(), row.bounds.getHeight())), "");
+                EXPECT_NE (firstDifference (shown, expectedFrame (strip, row.frames, frame - 1, row.bounds.getWidth(),
+                                                                  row.bounds.getHeight())),
+                           "");
             }
         }
     }
@@ -413,7 +485,8 @@ TEST_F (FrontPanel, OverlayLabelIsAnEmptyInertTransparentLabel)
     EXPECT_FALSE (label.isEditableOnDoubleClick());
     EXPECT_FALSE (label.doesLossOfFocusDiscardChanges());
 
-    for (const int id : { (int) Label::textColourId, (int) TextEditor::textColourId, (int) TextEditor::backgroundColourId, (int) TextEditor::highlightColourId })
+    for (const int id : { (int) Label::textColourId, (int) TextEditor::textColourId,
+                          (int) TextEditor::backgroundColourId, (int) TextEditor::highlightColourId })
     {
         SCOPED_TRACE (id);
         EXPECT_TRUE (label.isColourSpecified (id));
@@ -450,7 +523,8 @@ Image expectedPanelPaint (const Look& look)
     if (look.face != nullptr)
         g.drawImage (look.face->image(), Rectangle<float> ((float) look.faceX, 23.0f, 190.0f, 105.0f));
 
-    const auto background = look.silver ? LUMORA_RESOURCE (backgroundSilver_png) : LUMORA_RESOURCE (backgroundBlack_png);
+    const auto background =
+        look.silver ? LUMORA_RESOURCE (backgroundSilver_png) : LUMORA_RESOURCE (backgroundBlack_png);
     g.drawImage (background.image(), Rectangle<float> (-7.0f, -9.0f, 1255.0f, 240.0f));
 
     if (look.grLamp != nullptr)
@@ -495,15 +569,15 @@ TEST_F (FrontPanel, PaintsFaceUnderTheSkinThenTheLamps)
     };
 
     const Case cases[] = {
-        { { "as built: active, silver, lit gain-reduction lamp", 1241, true, &vuFaceOn, &grLampOn, &powerLampOn, 525, 601 },
+        { { "as built: active, silver, lit gain-reduction lamp", 1241, true, &vuFaceOn, &grLampOn, &powerLampOn, 525,
+            601 },
           [] (PluginUI_Lumora&) {} },
         { { "black skin", 1241, false, &vuFaceOn, &grLampOn, &powerLampOn, 525, 601 },
-          [] (PluginUI_Lumora& p)
-          { p.silverSkin = false; } },
+          [] (PluginUI_Lumora& p) { p.silverSkin = false; } },
         { { "bypassed", 1241, true, &vuFaceOff, &grLampOn, &powerLampOff, 525, 601 },
-          [] (PluginUI_Lumora& p)
-          { p.toggleOn (false); } },
-        { { "dark gain-reduction lamp set by the meter timer", 1241, false, &vuFaceOn, &grLampOff, &powerLampOn, 525, 601 },
+          [] (PluginUI_Lumora& p) { p.toggleOn (false); } },
+        { { "dark gain-reduction lamp set by the meter timer", 1241, false, &vuFaceOn, &grLampOff, &powerLampOn, 525,
+            601 },
           [] (PluginUI_Lumora& p)
           {
               p.silverSkin = false;
@@ -517,11 +591,9 @@ TEST_F (FrontPanel, PaintsFaceUnderTheSkinThenTheLamps)
               p.powerLamp.reset();
           } },
         { { "odd width: the half is truncated", 1243, true, &vuFaceOn, &grLampOn, &powerLampOn, 526, 602 },
-          [] (PluginUI_Lumora& p)
-          { p.setSize (1243, 222); } },
+          [] (PluginUI_Lumora& p) { p.setSize (1243, 222); } },
         { { "narrower panel moves face and power lamp only", 1000, true, &vuFaceOn, &grLampOn, &powerLampOn, 405, 481 },
-          [] (PluginUI_Lumora& p)
-          { p.setSize (1000, 222); } },
+          [] (PluginUI_Lumora& p) { p.setSize (1000, 222); } },
     };
 
     for (const auto& c : cases)
@@ -533,9 +605,12 @@ TEST_F (FrontPanel, PaintsFaceUnderTheSkinThenTheLamps)
     }
 
     // The table can tell the skins and the looks apart at all.
-    EXPECT_NE (firstDifference (expectedPanelPaint (cases[0].look), expectedPanelPaint (cases[1].look), paintTolerance), "");
-    EXPECT_NE (firstDifference (expectedPanelPaint (cases[0].look), expectedPanelPaint (cases[2].look), paintTolerance), "");
-    EXPECT_NE (firstDifference (expectedPanelPaint (cases[1].look), expectedPanelPaint (cases[3].look), paintTolerance), "");
+    EXPECT_NE (firstDifference (expectedPanelPaint (cases[0].look), expectedPanelPaint (cases[1].look), paintTolerance),
+               "");
+    EXPECT_NE (firstDifference (expectedPanelPaint (cases[0].look), expectedPanelPaint (cases[2].look), paintTolerance),
+               "");
+    EXPECT_NE (firstDifference (expectedPanelPaint (cases[1].look), expectedPanelPaint (cases[3].look), paintTolerance),
+               "");
 }
 
 TEST_F (FrontPanel, SkinChangesThePanelButNotTheControls)
@@ -554,12 +629,9 @@ TEST_F (FrontPanel, SkinChangesThePanelButNotTheControls)
     };
 
     const Case cases[] = {
-        { "bare panel, top left", { 20, 20 }, true },
-        { "bare panel between the knobs", { 560, 180 }, true },
-        { "input gain knob cap", { 134, 66 }, false },
-        { "attack knob cap", { 134, 181 }, false },
-        { "power lamp", { 621, 186 }, false },
-        { "gain-reduction lamp", { 333, 124 }, false },
+        { "bare panel, top left", { 20, 20 }, true },  { "bare panel between the knobs", { 560, 180 }, true },
+        { "input gain knob cap", { 134, 66 }, false }, { "attack knob cap", { 134, 181 }, false },
+        { "power lamp", { 621, 186 }, false },         { "gain-reduction lamp", { 333, 124 }, false },
     };
 
     for (const auto& c : cases)
@@ -567,7 +639,8 @@ TEST_F (FrontPanel, SkinChangesThePanelButNotTheControls)
         SCOPED_TRACE (c.what);
         const auto s = silver.getPixelAt (c.point.x, c.point.y);
         const auto b = black.getPixelAt (c.point.x, c.point.y);
-        EXPECT_EQ (s.getARGB() != b.getARGB(), c.differs) << s.toDisplayString (true) << " vs " << b.toDisplayString (true);
+        EXPECT_EQ (s.getARGB() != b.getARGB(), c.differs)
+            << s.toDisplayString (true) << " vs " << b.toDisplayString (true);
     }
 }
 
@@ -588,7 +661,8 @@ TEST_F (FrontPanel, ToggleOnSwitchesTheLookWithoutTellingTheSwitchListeners)
 
         EXPECT_EQ (panel.vuMeterKnob->isVisible(), on);
         EXPECT_EQ (panel.powerSwitch->getToggleState(), on);
-        EXPECT_EQ (firstDifference (panelPaint (panel), expectedPanelPaint (on ? active : bypassed), paintTolerance), "");
+        EXPECT_EQ (firstDifference (panelPaint (panel), expectedPanelPaint (on ? active : bypassed), paintTolerance),
+                   "");
     }
 
     EXPECT_EQ (spy.clicks, 0);

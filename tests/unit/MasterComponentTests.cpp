@@ -22,10 +22,7 @@ void PrintTo (const Rectangle<T>& r, std::ostream* os)
 
 namespace
 {
-bool isOneOfOurLooks (LookAndFeel& look)
-{
-    return dynamic_cast<LookAndFeel_TirEuro*> (&look) != nullptr;
-}
+bool isOneOfOurLooks (LookAndFeel& look) { return dynamic_cast<LookAndFeel_TirEuro*> (&look) != nullptr; }
 
 class Master : public ::testing::Test
 {
@@ -53,7 +50,8 @@ TEST_F (Master, IsBuiltAtNativeSizeWithThePanelsStackedInMemberOrder)
     EXPECT_EQ (master->getBounds(), Rectangle<int> (0, 0, 1241, 253));
 
     // Later children lie above earlier ones: the settings panel must cover the others.
-    const std::vector<Component*> expected { master->frontPanel.get(), master->headbar.get(), master->headerText.get(), master->geekTweaks.get() };
+    const std::vector<Component*> expected { master->frontPanel.get(), master->headbar.get(), master->headerText.get(),
+                                             master->geekTweaks.get() };
 
     ASSERT_EQ (master->getNumChildComponents(), (int) expected.size());
 
@@ -115,8 +113,7 @@ TEST_F (Master, SettingsPanelStartsShownAndCoversTheRightOfTheOtherPanels)
     // panel while it is shown.
     for (const auto point : { Point<int> (996, 126), Point<int> (1100, 20) })
     {
-        ASSERT_TRUE (master->frontPanel->getBounds().contains (point)
-                     || master->headbar->getBounds().contains (point));
+        ASSERT_TRUE (master->frontPanel->getBounds().contains (point) || master->headbar->getBounds().contains (point));
 
         auto* hit = master->getComponentAt (point);
         EXPECT_TRUE (hit == &settings || settings.isParentOf (hit)) << point.toString();
@@ -175,8 +172,7 @@ TEST_F (Master, VersionLabelIsAnInertRightAlignedGreyLabel)
     EXPECT_LE (topInk, image.getHeight() / 2);
     EXPECT_GE (bottomInk, image.getHeight() / 2);
 
-    const auto near = [] (uint8 a, uint8 b)
-    { return std::abs ((int) a - (int) b) <= 8; };
+    const auto near = [] (uint8 a, uint8 b) { return std::abs ((int) a - (int) b) <= 8; };
     EXPECT_TRUE (near (strongest.getRed(), 0x6f) && near (strongest.getGreen(), 0x6f)
                  && near (strongest.getBlue(), 0x72))
         << strongest.toDisplayString (true);

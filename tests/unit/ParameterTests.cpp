@@ -61,18 +61,41 @@ const ExpectedParameter expectedParameters[] = {
 std::map<String, RangedAudioParameter*> parametersByMember (Lumora318AudioProcessor& p)
 {
     return {
-        { "inputGain", p.inputGain }, { "threshold", p.threshold }, { "outGain", p.outGain }, { "mix", p.mix },
-        { "attack", p.attack }, { "release", p.release }, { "ratio", p.ratio }, { "makeupGain", p.makeupGain },
-        { "sidechainLFHz", p.sidechainLFHz }, { "sidechainHFHz", p.sidechainHFHz },
-        { "sidechainLFdB", p.sidechainLFdB }, { "sidechainHFdB", p.sidechainHFdB }, { "gEQgain1", p.gEQgain1 },
-        { "gEQgain2", p.gEQgain2 }, { "gEQgain3", p.gEQgain3 }, { "gEQgain4", p.gEQgain4 },
-        { "gEQgain5", p.gEQgain5 }, { "gEQgain6", p.gEQgain6 }, { "v1bias", p.v1bias }, { "v2bias", p.v2bias },
-        { "v3bias", p.v3bias }, { "pluginEnabled", p.pluginEnabled }, { "gainPlus10Enabled", p.gainPlus10Enabled },
-        { "tspEnabled", p.tspEnabled }, { "eqIsPreComp", p.eqIsPreComp }, { "sidechainEnabled", p.sidechainEnabled },
-        { "sidechainListen", p.sidechainListen }, { "compressorEnabled", p.compressorEnabled },
-        { "gEQEnabled", p.gEQEnabled }, { "uiSkin", p.uiSkin }, { "showTooltips", p.showTooltips },
-        { "oversamplingOnline", p.oversamplingOnline }, { "oversamplingOffline", p.oversamplingOffline },
-        { "masterPresetLoaded", p.masterPresetLoaded }, { "masterPresetModified", p.masterPresetModified },
+        { "inputGain", p.inputGain },
+        { "threshold", p.threshold },
+        { "outGain", p.outGain },
+        { "mix", p.mix },
+        { "attack", p.attack },
+        { "release", p.release },
+        { "ratio", p.ratio },
+        { "makeupGain", p.makeupGain },
+        { "sidechainLFHz", p.sidechainLFHz },
+        { "sidechainHFHz", p.sidechainHFHz },
+        { "sidechainLFdB", p.sidechainLFdB },
+        { "sidechainHFdB", p.sidechainHFdB },
+        { "gEQgain1", p.gEQgain1 },
+        { "gEQgain2", p.gEQgain2 },
+        { "gEQgain3", p.gEQgain3 },
+        { "gEQgain4", p.gEQgain4 },
+        { "gEQgain5", p.gEQgain5 },
+        { "gEQgain6", p.gEQgain6 },
+        { "v1bias", p.v1bias },
+        { "v2bias", p.v2bias },
+        { "v3bias", p.v3bias },
+        { "pluginEnabled", p.pluginEnabled },
+        { "gainPlus10Enabled", p.gainPlus10Enabled },
+        { "tspEnabled", p.tspEnabled },
+        { "eqIsPreComp", p.eqIsPreComp },
+        { "sidechainEnabled", p.sidechainEnabled },
+        { "sidechainListen", p.sidechainListen },
+        { "compressorEnabled", p.compressorEnabled },
+        { "gEQEnabled", p.gEQEnabled },
+        { "uiSkin", p.uiSkin },
+        { "showTooltips", p.showTooltips },
+        { "oversamplingOnline", p.oversamplingOnline },
+        { "oversamplingOffline", p.oversamplingOffline },
+        { "masterPresetLoaded", p.masterPresetLoaded },
+        { "masterPresetModified", p.masterPresetModified },
         { "isPresetB", p.isPresetB },
     };
 }
@@ -140,11 +163,8 @@ TEST_F (ParameterSet, DefaultHostTextsUseTheStepsDecimals)
         RangedAudioParameter* parameter;
         const char* text;
     } cases[] = {
-        { processor.attack, "0.020" },
-        { processor.threshold, "0.0" },
-        { processor.sidechainHFHz, "2000" },
-        { processor.pluginEnabled, "On" },
-        { processor.uiSkin, "Off" },
+        { processor.attack, "0.020" },     { processor.threshold, "0.0" }, { processor.sidechainHFHz, "2000" },
+        { processor.pluginEnabled, "On" }, { processor.uiSkin, "Off" },
     };
 
     for (const auto& c : cases)
@@ -159,12 +179,9 @@ TEST_F (ParameterSet, NormalisedWritesSnapToTheStepGrid)
         float normalised;
         float plain;
     } cases[] = {
-        { processor.oversamplingOnline, 0.5f, 2.0f },
-        { processor.oversamplingOnline, 0.3f, 2.0f },
-        { processor.oversamplingOnline, 0.2f, 1.0f },
-        { processor.sidechainHFHz, 0.5f, 5300.0f },
-        { processor.inputGain, 1.5f, 8.0f },
-        { processor.inputGain, -0.5f, -20.0f },
+        { processor.oversamplingOnline, 0.5f, 2.0f }, { processor.oversamplingOnline, 0.3f, 2.0f },
+        { processor.oversamplingOnline, 0.2f, 1.0f }, { processor.sidechainHFHz, 0.5f, 5300.0f },
+        { processor.inputGain, 1.5f, 8.0f },          { processor.inputGain, -0.5f, -20.0f },
     };
 
     for (const auto& c : cases)
@@ -261,7 +278,8 @@ TEST (ProcessorClass, ConstructionReportsTheHostOnStderr)
     EXPECT_EQ (hostType, 0);
     const auto text = String (captured.str());
     EXPECT_TRUE (text.contains ("Host: Unknown\n")) << text;
-    EXPECT_TRUE (text.contains ("Host path: " + File::getSpecialLocation (File::hostApplicationPath).getFullPathName() + "\n"))
+    EXPECT_TRUE (
+        text.contains ("Host path: " + File::getSpecialLocation (File::hostApplicationPath).getFullPathName() + "\n"))
         << text;
 }
 

@@ -25,21 +25,12 @@ void PrintTo (const Rectangle<T>& r, std::ostream* os)
 
 namespace
 {
-std::string str (const String& s)
-{
-    return s.toStdString();
-}
+std::string str (const String& s) { return s.toStdString(); }
 
 // Lets the framework deliver what triggerClick posted.
-void runMessages()
-{
-    MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
+void runMessages() { MessageManager::getInstance()->runDispatchLoopUntil (20); }
 
-Image snapshot (Component& component)
-{
-    return component.createComponentSnapshot (component.getLocalBounds());
-}
+Image snapshot (Component& component) { return component.createComponentSnapshot (component.getLocalBounds()); }
 
 // The most covered pixel of a drawing on a transparent background, unpremultiplied: the colour
 // the shape was drawn in, and how opaque it was drawn.
@@ -57,10 +48,9 @@ Colour strongestPixel (const Image& image)
 
 bool nearColour (Colour a, Colour b, int tolerance)
 {
-    const auto close = [tolerance] (uint8 p, uint8 q)
-    { return std::abs ((int) p - (int) q) <= tolerance; };
-    return close (a.getAlpha(), b.getAlpha()) && close (a.getRed(), b.getRed())
-           && close (a.getGreen(), b.getGreen()) && close (a.getBlue(), b.getBlue());
+    const auto close = [tolerance] (uint8 p, uint8 q) { return std::abs ((int) p - (int) q) <= tolerance; };
+    return close (a.getAlpha(), b.getAlpha()) && close (a.getRed(), b.getRed()) && close (a.getGreen(), b.getGreen())
+           && close (a.getBlue(), b.getBlue());
 }
 
 std::vector<uint8> alphaMask (const Image& image)
@@ -90,10 +80,7 @@ struct ScopedTranslations
     ~ScopedTranslations() { LocalisedStrings::setCurrentMappings (nullptr); }
 };
 
-String marked (const String& text)
-{
-    return "<" + text + ">";
-}
+String marked (const String& text) { return "<" + text + ">"; }
 
 //==============================================================================
 // The preset bar's buttons by member name, in the order they are created and stacked.
@@ -296,10 +283,8 @@ TEST_F (PresetBar, ComparePairIsARadioGroupWhoseChangesArriveAsClicksInOrder)
 TEST_F (PresetBar, BypassAndThemeToggleOnClickWhileTheOtherIconsStayMomentary)
 {
     const std::pair<const char*, std::vector<bool>> cases[] = {
-        { "bypass", { true, false, true } },
-        { "theme", { true, false, true } },
-        { "settings", { false, false, false } },
-        { "presetCopy", { false, false, false } },
+        { "bypass", { true, false, true } },       { "theme", { true, false, true } },
+        { "settings", { false, false, false } },   { "presetCopy", { false, false, false } },
         { "presetNext", { false, false, false } },
     };
 
@@ -375,9 +360,8 @@ TEST_F (PresetBar, InstallsItsOwnDefaultLookAndGivesTheTextButtonsThePresetBarLo
     {
         SCOPED_TRACE (str (name));
         const bool presetLook = name == "presetSelect" || name == "presetA" || name == "presetB";
-        EXPECT_EQ (&button->getLookAndFeel(),
-                   presetLook ? static_cast<LookAndFeel*> (&bar->presetBrowserLookAndFeel)
-                              : static_cast<LookAndFeel*> (&bar->euroLookAndFeel));
+        EXPECT_EQ (&button->getLookAndFeel(), presetLook ? static_cast<LookAndFeel*> (&bar->presetBrowserLookAndFeel)
+                                                         : static_cast<LookAndFeel*> (&bar->euroLookAndFeel));
     }
 
     // The texts of the preset-bar look carry no face of their own and so draw in the UI face.
@@ -463,11 +447,39 @@ TEST_F (PresetBar, TextButtonsShowTheirStateColours)
     };
 
     const Case cases[] = {
-        { "A off: nothing behind dimmed text", "presetA", nullptr, false, Button::buttonNormal, { 1, 1 }, 0x00000000, 0xff595959 },
+        { "A off: nothing behind dimmed text",
+          "presetA",
+          nullptr,
+          false,
+          Button::buttonNormal,
+          { 1, 1 },
+          0x00000000,
+          0xff595959 },
         { "A on: white text", "presetA", nullptr, true, Button::buttonNormal, { 1, 1 }, 0x00000000, 0xffffffff },
-        { "B hovered: faint white highlight", "presetB", nullptr, false, Button::buttonOver, { 1, 1 }, 0x0dffffff, 0xff595959 },
-        { "B pressed: stronger highlight", "presetB", nullptr, false, Button::buttonDown, { 1, 1 }, 0x33ffffff, 0xff595959 },
-        { "preset name on its grey field", "presetSelect", "Warm Vocal", false, Button::buttonNormal, { 2, 2 }, 0xff333336, 0xffffffff },
+        { "B hovered: faint white highlight",
+          "presetB",
+          nullptr,
+          false,
+          Button::buttonOver,
+          { 1, 1 },
+          0x0dffffff,
+          0xff595959 },
+        { "B pressed: stronger highlight",
+          "presetB",
+          nullptr,
+          false,
+          Button::buttonDown,
+          { 1, 1 },
+          0x33ffffff,
+          0xff595959 },
+        { "preset name on its grey field",
+          "presetSelect",
+          "Warm Vocal",
+          false,
+          Button::buttonNormal,
+          { 2, 2 },
+          0xff333336,
+          0xffffffff },
     };
 
     for (const auto& c : cases)
@@ -538,7 +550,9 @@ TEST_F (PresetBar, IconsAreWhiteAndTheirStateCopiesRecolouredShapeForShape)
     };
 
     const Button::ButtonState states[] = { Button::buttonNormal, Button::buttonOver, Button::buttonDown };
-    const char* slotNames[] = { "normal", "over", "down", "disabled", "normal on", "over on", "down on", "disabled on" };
+    const char* slotNames[] = {
+        "normal", "over", "down", "disabled", "normal on", "over on", "down on", "disabled on"
+    };
 
     for (const auto& row : rows)
     {
@@ -1049,14 +1063,11 @@ TEST_F (SettingsPanel, ItsOwnCallbacksHearEveryControlAndChangeNothing)
     };
 
     const Action actions[] = {
-        { "SaveSettings", [] (GeekTweaks& p)
-          { p.SaveSettings->triggerClick(); } },
-        { "showTooltips", [] (GeekTweaks& p)
-          { p.showTooltips->triggerClick(); } },
-        { "oversamplingOnline", [] (GeekTweaks& p)
-          { p.oversamplingOnline->setSelectedId (3, sendNotificationSync); } },
-        { "oversamplingOffline", [] (GeekTweaks& p)
-          { p.oversamplingOffline->setSelectedId (2, sendNotificationSync); } },
+        { "SaveSettings", [] (GeekTweaks& p) { p.SaveSettings->triggerClick(); } },
+        { "showTooltips", [] (GeekTweaks& p) { p.showTooltips->triggerClick(); } },
+        { "oversamplingOnline", [] (GeekTweaks& p) { p.oversamplingOnline->setSelectedId (3, sendNotificationSync); } },
+        { "oversamplingOffline",
+          [] (GeekTweaks& p) { p.oversamplingOffline->setSelectedId (2, sendNotificationSync); } },
     };
 
     for (const auto& action : actions)
@@ -1093,7 +1104,9 @@ TEST (SettingsPanelTexts, TextsItemsAndTooltipsAreTranslatedButNamesAreNot)
 {
     const String qualityTip ("Changes to this setting are refreshed when you click the Save button below.");
     const String tooltipsTip ("Shows or hides potentially annoying tooltips.");
-    const ScopedTranslations translations ({ "Quality", "Settings", "Online", "Save", "Draft", "Good", "Best", "Offline", "User Interface", "Show Tooltips", "Realtime Latency: x Samples", qualityTip, tooltipsTip });
+    const ScopedTranslations translations ({ "Quality", "Settings", "Online", "Save", "Draft", "Good", "Best",
+                                             "Offline", "User Interface", "Show Tooltips",
+                                             "Realtime Latency: x Samples", qualityTip, tooltipsTip });
     GeekTweaks panel;
 
     EXPECT_EQ (panel.OversamplingSettings->getText(), marked ("Quality"));

@@ -36,8 +36,8 @@ void drawCentredText (juce::Graphics& g, const juce::String& text, juce::Point<f
     glyphs.draw (g);
 }
 
-void drawFilmStripFrame (juce::Graphics& g, const juce::Image& strip, int numFrames,
-                         juce::Rectangle<float> bounds, float proportion)
+void drawFilmStripFrame (juce::Graphics& g, const juce::Image& strip, int numFrames, juce::Rectangle<float> bounds,
+                         float proportion)
 {
     const int frameHeight = strip.getHeight() / numFrames;
     const int frame = (int) std::ceil ((double) (numFrames - 1) * (double) proportion);
@@ -63,32 +63,29 @@ bool writePng (const juce::Image& image, const juce::File& file)
 
 namespace
 {
-    constexpr int alphaLevels = 15;
-    const juce::Colour paletteInks[] = { juce::Colours::white, juce::Colour (0xffe0281e) };
+constexpr int alphaLevels = 15;
+const juce::Colour paletteInks[] = { juce::Colours::white, juce::Colour (0xffe0281e) };
 
-    void onPngWriteError (png_structp png, png_const_charp)
-    {
-        png_longjmp (png, 1);
-    }
+void onPngWriteError (png_structp png, png_const_charp) { png_longjmp (png, 1); }
 
-    void onPngWarning (png_structp, png_const_charp) {}
+void onPngWarning (png_structp, png_const_charp) {}
 
-    // Kept apart so that nothing of the caller's lives across the error jump.
-    bool encodePalettePng (png_structp png, png_infop info, std::FILE* fp, png_uint_32 w, png_uint_32 h,
-                           const std::vector<png_color>& palette, const std::vector<png_byte>& alphas, png_bytepp rows)
-    {
-        if (setjmp (png_jmpbuf (png)) != 0)
-            return false;
+// Kept apart so that nothing of the caller's lives across the error jump.
+bool encodePalettePng (png_structp png, png_infop info, std::FILE* fp, png_uint_32 w, png_uint_32 h,
+                       const std::vector<png_color>& palette, const std::vector<png_byte>& alphas, png_bytepp rows)
+{
+    if (setjmp (png_jmpbuf (png)) != 0)
+        return false;
 
-        png_init_io (png, fp);
-        png_set_IHDR (png, info, w, h, 8, PNG_COLOR_TYPE_PALETTE,
-                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_PLTE (png, info, palette.data(), (int) palette.size());
-        png_set_tRNS (png, info, alphas.data(), (int) alphas.size(), nullptr);
-        png_set_rows (png, info, rows);
-        png_write_png (png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-        return true;
-    }
+    png_init_io (png, fp);
+    png_set_IHDR (png, info, w, h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                  PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE (png, info, palette.data(), (int) palette.size());
+    png_set_tRNS (png, info, alphas.data(), (int) alphas.size(), nullptr);
+    png_set_rows (png, info, rows);
+    png_write_png (png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
+}
 } // namespace
 
 bool writePalettePng (const juce::Image& image, const juce::File& file)
@@ -144,7 +141,7 @@ bool writePalettePng (const juce::Image& image, const juce::File& file)
         rows[(size_t) y] = pixels.data() + (size_t) y * (size_t) w;
 
     const bool ok = info != nullptr
-                 && encodePalettePng (png, info, fp, (png_uint_32) w, (png_uint_32) h, palette, alphas, rows.data());
+                    && encodePalettePng (png, info, fp, (png_uint_32) w, (png_uint_32) h, palette, alphas, rows.data());
 
     png_destroy_write_struct (&png, info != nullptr ? &info : nullptr);
     return std::fclose (fp) == 0 && ok;

@@ -30,8 +30,8 @@ void drawCentredText (juce::Graphics& g, const juce::String& text, juce::Point<f
                       juce::Typeface::Ptr typeface, juce::Colour colour, float kerning = 0.0f);
 
 // Draws one frame of a film strip at half size, the way the editor's film-strip sliders do.
-void drawFilmStripFrame (juce::Graphics& g, const juce::Image& strip, int numFrames,
-                         juce::Rectangle<float> bounds, float proportion);
+void drawFilmStripFrame (juce::Graphics& g, const juce::Image& strip, int numFrames, juce::Rectangle<float> bounds,
+                         float proportion);
 
 bool writePng (const juce::Image& image, const juce::File& file);
 

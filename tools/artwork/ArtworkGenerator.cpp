@@ -35,8 +35,8 @@ static void drawKnob (juce::Graphics& g, float angleRadians)
     // Skirt.
     const float skirt = 25.0f;
     {
-        juce::ColourGradient body (juce::Colour (0xff4a4a4e), c.x, c.y - skirt,
-                                   juce::Colour (0xff0c0c0d), c.x, c.y + skirt, false);
+        juce::ColourGradient body (juce::Colour (0xff4a4a4e), c.x, c.y - skirt, juce::Colour (0xff0c0c0d), c.x,
+                                   c.y + skirt, false);
         g.setGradientFill (body);
         g.fillEllipse (c.x - skirt, c.y - skirt, skirt * 2.0f, skirt * 2.0f);
     }
@@ -145,8 +145,8 @@ static void drawFaderCap (juce::Graphics& g, float cx, float cy)
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.fillRoundedRectangle (body.translated (0.3f, 1.2f), 2.0f);
 
-    juce::ColourGradient grad (juce::Colour (0xff55565a), 0.0f, body.getY(),
-                               juce::Colour (0xff0e0e10), 0.0f, body.getBottom(), false);
+    juce::ColourGradient grad (juce::Colour (0xff55565a), 0.0f, body.getY(), juce::Colour (0xff0e0e10), 0.0f,
+                               body.getBottom(), false);
     grad.addColour (0.45, juce::Colour (0xff2a2b2e));
     grad.addColour (0.55, juce::Colour (0xff1b1c1e));
     g.setGradientFill (grad);
@@ -172,7 +172,8 @@ static void drawFaderCap (juce::Graphics& g, float cx, float cy)
 
 static juce::Image makeFaderStrip (int imageWidth, float capCentreX)
 {
-    return makeStrip (100, imageWidth, 300, [capCentreX] (juce::Graphics& g, float position)
+    return makeStrip (100, imageWidth, 300,
+                      [capCentreX] (juce::Graphics& g, float position)
                       { drawFaderCap (g, capCentreX, faderCapY (position)); });
 }
 
@@ -183,42 +184,43 @@ static juce::Image makeLevelMeterStrip()
 {
     const int frames = 22;
 
-    return makeStrip (frames, 28, 275, [] (juce::Graphics& g, float position)
-    {
-        // Frame k lights the k lowest segments.
-        const int litSegments = juce::roundToInt (position * (float) (frames - 1));
+    return makeStrip (frames, 28, 275,
+                      [] (juce::Graphics& g, float position)
+                      {
+                          // Frame k lights the k lowest segments.
+                          const int litSegments = juce::roundToInt (position * (float) (frames - 1));
 
-        juce::Rectangle<float> housing (0.5f, 0.5f, 13.0f, 136.0f);
-        g.setColour (juce::Colour (0xff050505));
-        g.fillRoundedRectangle (housing, 1.5f);
-        g.setColour (juce::Colours::white.withAlpha (0.18f));
-        g.drawRoundedRectangle (housing, 1.5f, 0.5f);
+                          juce::Rectangle<float> housing (0.5f, 0.5f, 13.0f, 136.0f);
+                          g.setColour (juce::Colour (0xff050505));
+                          g.fillRoundedRectangle (housing, 1.5f);
+                          g.setColour (juce::Colours::white.withAlpha (0.18f));
+                          g.drawRoundedRectangle (housing, 1.5f, 0.5f);
 
-        for (int i = 0; i < meterSegments; ++i)
-        {
-            const auto seg = meterSegmentBounds (i);
-            const float segmentDb = meterValueAt ((float) i / (float) meterSegments);
-            auto colour = segmentDb >= 0.0f ? juce::Colour (0xffff3b2f)
-                        : segmentDb >= -6.0f ? juce::Colour (0xffffc02a)
-                                             : juce::Colour (0xff3ee05a);
-            const bool lit = i < litSegments;
+                          for (int i = 0; i < meterSegments; ++i)
+                          {
+                              const auto seg = meterSegmentBounds (i);
+                              const float segmentDb = meterValueAt ((float) i / (float) meterSegments);
+                              auto colour = segmentDb >= 0.0f    ? juce::Colour (0xffff3b2f)
+                                            : segmentDb >= -6.0f ? juce::Colour (0xffffc02a)
+                                                                 : juce::Colour (0xff3ee05a);
+                              const bool lit = i < litSegments;
 
-            if (lit)
-            {
-                g.setColour (colour.withAlpha (0.35f));
-                g.fillRoundedRectangle (seg.expanded (0.8f, 0.6f), 1.2f);
-                juce::ColourGradient grad (colour.brighter (0.6f), seg.getCentreX(), seg.getCentreY(),
-                                           colour, seg.getRight(), seg.getBottom(), true);
-                g.setGradientFill (grad);
-            }
-            else
-            {
-                g.setColour (colour.withMultipliedBrightness (0.22f).withMultipliedSaturation (0.7f));
-            }
+                              if (lit)
+                              {
+                                  g.setColour (colour.withAlpha (0.35f));
+                                  g.fillRoundedRectangle (seg.expanded (0.8f, 0.6f), 1.2f);
+                                  juce::ColourGradient grad (colour.brighter (0.6f), seg.getCentreX(), seg.getCentreY(),
+                                                             colour, seg.getRight(), seg.getBottom(), true);
+                                  g.setGradientFill (grad);
+                              }
+                              else
+                              {
+                                  g.setColour (colour.withMultipliedBrightness (0.22f).withMultipliedSaturation (0.7f));
+                              }
 
-            g.fillRoundedRectangle (seg, 0.8f);
-        }
-    });
+                              g.fillRoundedRectangle (seg, 0.8f);
+                          }
+                      });
 }
 
 //==============================================================================
@@ -226,31 +228,32 @@ static juce::Image makeLevelMeterStrip()
 
 static juce::Image makeNeedleStrip()
 {
-    return makeStrip (101, 320, 160, [] (juce::Graphics& g, float position)
-    {
-        const float a = needleAngle (position);
-        const auto pivot = needlePivotLocal();
-        const auto base = polar (pivot, 18.0f, a);
-        const auto tip = polar (pivot, needleLength, a);
+    return makeStrip (101, 320, 160,
+                      [] (juce::Graphics& g, float position)
+                      {
+                          const float a = needleAngle (position);
+                          const auto pivot = needlePivotLocal();
+                          const auto base = polar (pivot, 18.0f, a);
+                          const auto tip = polar (pivot, needleLength, a);
 
-        const juce::Point<float> shadowOffset (1.6f, 2.0f);
-        g.setColour (juce::Colours::black.withAlpha (0.22f));
-        g.drawLine (juce::Line<float> (base + shadowOffset, tip + shadowOffset), 1.3f);
+                          const juce::Point<float> shadowOffset (1.6f, 2.0f);
+                          g.setColour (juce::Colours::black.withAlpha (0.22f));
+                          g.drawLine (juce::Line<float> (base + shadowOffset, tip + shadowOffset), 1.3f);
 
-        juce::Path needle;
-        const juce::Point<float> side (std::cos (a) * 0.55f, std::sin (a) * 0.55f);
-        needle.startNewSubPath (base - side);
-        needle.lineTo (tip - side * 0.35f);
-        needle.lineTo (tip + side * 0.35f);
-        needle.lineTo (base + side);
-        needle.closeSubPath();
-        g.setColour (juce::Colour (0xff141210));
-        g.fillPath (needle);
+                          juce::Path needle;
+                          const juce::Point<float> side (std::cos (a) * 0.55f, std::sin (a) * 0.55f);
+                          needle.startNewSubPath (base - side);
+                          needle.lineTo (tip - side * 0.35f);
+                          needle.lineTo (tip + side * 0.35f);
+                          needle.lineTo (base + side);
+                          needle.closeSubPath();
+                          g.setColour (juce::Colour (0xff141210));
+                          g.fillPath (needle);
 
-        // Red tip past the scale's reach.
-        g.setColour (juce::Colour (0xffb01c14));
-        g.drawLine (juce::Line<float> (polar (pivot, needleLength - 7.0f, a), tip), 0.9f);
-    });
+                          // Red tip past the scale's reach.
+                          g.setColour (juce::Colour (0xffb01c14));
+                          g.drawLine (juce::Line<float> (polar (pivot, needleLength - 7.0f, a), tip), 0.9f);
+                      });
 }
 
 //==============================================================================
@@ -304,8 +307,9 @@ static juce::Image makeVuFace (const Fonts& fonts, bool lit)
         float value;
         const char* text;
     };
-    const Mark marks[] = { { -20.0f, "20" }, { -10.0f, "10" }, { -7.0f, "7" }, { -5.0f, "5" }, { -3.0f, "3" },
-                           { -2.0f, "2" }, { -1.0f, "1" }, { 0.0f, "0" }, { 1.0f, "1" }, { 2.0f, "2" }, { 3.0f, "3" } };
+    const Mark marks[] = { { -20.0f, "20" }, { -10.0f, "10" }, { -7.0f, "7" }, { -5.0f, "5" },
+                           { -3.0f, "3" },   { -2.0f, "2" },   { -1.0f, "1" }, { 0.0f, "0" },
+                           { 1.0f, "1" },    { 2.0f, "2" },    { 3.0f, "3" } };
 
     for (auto& m : marks)
     {
@@ -315,8 +319,10 @@ static juce::Image makeVuFace (const Fonts& fonts, bool lit)
         drawCentredText (g, m.text, polar (pivot, arcRadius + 11.0f, a), 8.0f, fonts.bold, m.value > 0.0f ? red : ink);
     }
 
-    drawCentredText (g, "-", polar (pivot, arcRadius + 11.0f, needleAngle (0.0f)) + juce::Point<float> (-7.0f, 0.0f), 8.0f, fonts.bold, ink);
-    drawCentredText (g, "+", polar (pivot, arcRadius + 11.0f, needleAngle (1.0f)) + juce::Point<float> (7.0f, 0.0f), 8.0f, fonts.bold, red);
+    drawCentredText (g, "-", polar (pivot, arcRadius + 11.0f, needleAngle (0.0f)) + juce::Point<float> (-7.0f, 0.0f),
+                     8.0f, fonts.bold, ink);
+    drawCentredText (g, "+", polar (pivot, arcRadius + 11.0f, needleAngle (1.0f)) + juce::Point<float> (7.0f, 0.0f),
+                     8.0f, fonts.bold, red);
 
     drawCentredText (g, "GAIN REDUCTION", { 95.0f, 62.0f }, 7.0f, fonts.bold, ink, 0.12f);
     drawCentredText (g, "dB", { 95.0f, 72.0f }, 7.5f, fonts.regular, ink);
@@ -357,13 +363,15 @@ static juce::Image makeLamp (juce::Colour hue, bool lit)
 
     // Chrome bezel.
     {
-        juce::ColourGradient chrome (juce::Colour (0xffe8e8e8), c.x, c.y - 16.0f, juce::Colour (0xff3a3a3c), c.x, c.y + 16.0f, false);
+        juce::ColourGradient chrome (juce::Colour (0xffe8e8e8), c.x, c.y - 16.0f, juce::Colour (0xff3a3a3c), c.x,
+                                     c.y + 16.0f, false);
         chrome.addColour (0.5, juce::Colour (0xff8a8a8e));
         g.setGradientFill (chrome);
         g.fillEllipse (c.x - 15.5f, c.y - 15.5f, 31.0f, 31.0f);
         g.setColour (juce::Colours::black.withAlpha (0.7f));
         g.drawEllipse (c.x - 15.5f, c.y - 15.5f, 31.0f, 31.0f, 0.6f);
-        juce::ColourGradient inner (juce::Colour (0xff2a2a2c), c.x, c.y - 12.0f, juce::Colour (0xffd0d0d0), c.x, c.y + 12.0f, false);
+        juce::ColourGradient inner (juce::Colour (0xff2a2a2c), c.x, c.y - 12.0f, juce::Colour (0xffd0d0d0), c.x,
+                                    c.y + 12.0f, false);
         g.setGradientFill (inner);
         g.fillEllipse (c.x - 12.5f, c.y - 12.5f, 25.0f, 25.0f);
     }
@@ -372,15 +380,16 @@ static juce::Image makeLamp (juce::Colour hue, bool lit)
 
     if (lit)
     {
-        juce::ColourGradient glow (juce::Colours::white, c.x - 1.0f, c.y - 1.5f, hue.darker (0.35f), c.x + r, c.y + r * 0.4f, true);
+        juce::ColourGradient glow (juce::Colours::white, c.x - 1.0f, c.y - 1.5f, hue.darker (0.35f), c.x + r,
+                                   c.y + r * 0.4f, true);
         glow.addColour (0.25, hue.brighter (0.9f));
         glow.addColour (0.6, hue);
         g.setGradientFill (glow);
     }
     else
     {
-        juce::ColourGradient dark (hue.withMultipliedBrightness (0.42f).withMultipliedSaturation (0.8f), c.x, c.y - 3.0f,
-                                   hue.withMultipliedBrightness (0.12f), c.x + r, c.y + r, true);
+        juce::ColourGradient dark (hue.withMultipliedBrightness (0.42f).withMultipliedSaturation (0.8f), c.x,
+                                   c.y - 3.0f, hue.withMultipliedBrightness (0.12f), c.x + r, c.y + r, true);
         g.setGradientFill (dark);
     }
 
@@ -414,7 +423,8 @@ static juce::Image makePushSwitch (const Fonts& fonts, const juce::String& legen
     juce::Rectangle<float> bezel (3.0f, 3.0f, 34.0f, 34.0f);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillRoundedRectangle (bezel.translated (0.5f, 1.5f), 4.0f);
-    juce::ColourGradient bz (juce::Colour (0xff505054), 0.0f, bezel.getY(), juce::Colour (0xff0a0a0b), 0.0f, bezel.getBottom(), false);
+    juce::ColourGradient bz (juce::Colour (0xff505054), 0.0f, bezel.getY(), juce::Colour (0xff0a0a0b), 0.0f,
+                             bezel.getBottom(), false);
     g.setGradientFill (bz);
     g.fillRoundedRectangle (bezel, 4.0f);
     g.setColour (juce::Colour (0xff050505));
@@ -439,7 +449,8 @@ static juce::Image makePushSwitch (const Fonts& fonts, const juce::String& legen
     }
     else
     {
-        juce::ColourGradient dark (juce::Colour (0xff6a6458), 0.0f, cap.getY(), juce::Colour (0xff2e2b26), 0.0f, cap.getBottom(), false);
+        juce::ColourGradient dark (juce::Colour (0xff6a6458), 0.0f, cap.getY(), juce::Colour (0xff2e2b26), 0.0f,
+                                   cap.getBottom(), false);
         g.setGradientFill (dark);
     }
 
@@ -449,13 +460,13 @@ static juce::Image makePushSwitch (const Fonts& fonts, const juce::String& legen
     g.setColour (juce::Colours::black.withAlpha (0.7f));
     g.drawRoundedRectangle (cap, 2.5f, 0.5f);
 
-    drawCentredText (g, legend, cap.getCentre() + juce::Point<float> (0.0f, 0.6f), legend.length() > 2 ? 8.0f : 10.0f, fonts.bold,
-                     on ? juce::Colour (0xff3a2006) : juce::Colour (0xffd8d2c4), 0.05f);
+    drawCentredText (g, legend, cap.getCentre() + juce::Point<float> (0.0f, 0.6f), legend.length() > 2 ? 8.0f : 10.0f,
+                     fonts.bold, on ? juce::Colour (0xff3a2006) : juce::Colour (0xffd8d2c4), 0.05f);
 
     if (on)
     {
-        juce::ColourGradient spill (amber.withAlpha (0.35f), cap.getCentreX(), cap.getCentreY(),
-                                    amber.withAlpha (0.0f), cap.getCentreX() + 20.0f, cap.getCentreY(), true);
+        juce::ColourGradient spill (amber.withAlpha (0.35f), cap.getCentreX(), cap.getCentreY(), amber.withAlpha (0.0f),
+                                    cap.getCentreX() + 20.0f, cap.getCentreY(), true);
         g.setGradientFill (spill);
         g.fillRoundedRectangle (bezel.reduced (1.0f), 3.5f);
     }
@@ -475,7 +486,8 @@ static juce::Image makeRocker (const Fonts& fonts, bool on)
     juce::Rectangle<float> bezel (4.0f, 5.0f, 56.0f, 38.0f);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillRoundedRectangle (bezel.translated (0.6f, 1.8f), 5.0f);
-    juce::ColourGradient bz (juce::Colour (0xff4c4c50), 0.0f, bezel.getY(), juce::Colour (0xff09090a), 0.0f, bezel.getBottom(), false);
+    juce::ColourGradient bz (juce::Colour (0xff4c4c50), 0.0f, bezel.getY(), juce::Colour (0xff09090a), 0.0f,
+                             bezel.getBottom(), false);
     g.setGradientFill (bz);
     g.fillRoundedRectangle (bezel, 5.0f);
     g.setColour (juce::Colour (0xff030303));
@@ -490,10 +502,12 @@ static juce::Image makeRocker (const Fonts& fonts, bool on)
     auto base = on ? red : juce::Colour (0xff3a1512);
 
     // The raised half faces the light, the pressed half falls into shadow: "I" pressed when on.
-    auto paintHalf = [&] (juce::Rectangle<float> r, bool pressed, bool isLeft) {
+    auto paintHalf = [&] (juce::Rectangle<float> r, bool pressed, bool isLeft)
+    {
         auto top = pressed ? base.darker (0.55f) : base.brighter (on ? 0.45f : 0.25f);
         auto bottom = pressed ? base.darker (0.2f) : base.darker (0.35f);
-        juce::ColourGradient grad (top, isLeft ? r.getX() : r.getRight(), r.getY(), bottom, r.getCentreX(), r.getBottom(), false);
+        juce::ColourGradient grad (top, isLeft ? r.getX() : r.getRight(), r.getY(), bottom, r.getCentreX(),
+                                   r.getBottom(), false);
         g.setGradientFill (grad);
         g.fillRect (r);
     };
@@ -588,7 +602,8 @@ static juce::Image makeBackground (const Fonts& fonts, bool silver)
 
 static juce::Image makePreview (const Images& images, bool silver, float scale)
 {
-    juce::Image img (juce::Image::ARGB, juce::roundToInt (panelWidth * scale), juce::roundToInt (panelHeight * scale), true);
+    juce::Image img (juce::Image::ARGB, juce::roundToInt (panelWidth * scale), juce::roundToInt (panelHeight * scale),
+                     true);
     juce::Graphics g (img);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
@@ -596,15 +611,17 @@ static juce::Image makePreview (const Images& images, bool silver, float scale)
 
     g.drawImage (images.vuFaceOn, { 525.0f, 23.0f, 190.0f, 105.0f });
     const auto& bg = silver ? images.backgroundSilver : images.backgroundBlack;
-    g.drawImageTransformed (bg, juce::AffineTransform::scale (1255.0f / (float) bg.getWidth(), 240.0f / (float) bg.getHeight())
-                                    .translated (-7.0f, -9.0f));
+    g.drawImageTransformed (
+        bg, juce::AffineTransform::scale (1255.0f / (float) bg.getWidth(), 240.0f / (float) bg.getHeight())
+                .translated (-7.0f, -9.0f));
     g.drawImage (images.grLampOn, { 313.0f, 104.0f, 40.0f, 40.0f });
     g.drawImage (images.powerLampOn, { 601.0f, 166.0f, 40.0f, 40.0f });
 
     for (auto& knob : knobLayout())
         drawFilmStripFrame (g, images.knob, 102, knob.bounds, knob.proportion (knob.defaultValue));
 
-    const std::pair<int, bool> switches[] = { { 0, false }, { 1, true }, { 2, false }, { 3, false }, { 4, false }, { 5, true }, { 6, true } };
+    const std::pair<int, bool> switches[] = { { 0, false }, { 1, true }, { 2, false }, { 3, false },
+                                              { 4, false }, { 5, true }, { 6, true } };
 
     for (auto [index, on] : switches)
     {
@@ -623,7 +640,8 @@ static juce::Image makePreview (const Images& images, bool silver, float scale)
     for (int i = 0; i < 6; ++i)
     {
         auto& f = faderLayout()[(size_t) i];
-        drawFilmStripFrame (g, i < 5 ? images.eqFader : images.eqFader6, 100, f.bounds, f.proportion (faderDefaults[i]));
+        drawFilmStripFrame (g, i < 5 ? images.eqFader : images.eqFader6, 100, f.bounds,
+                            f.proportion (faderDefaults[i]));
     }
 
     drawFilmStripFrame (g, images.vuNeedle, 101, { 538.0f, 38.0f, 160.0f, 80.0f }, needleProportion (-3.0f));
@@ -697,7 +715,8 @@ int main (int argc, char** argv)
     juce::ThreadPool pool (std::max (2, juce::jmin (8, juce::SystemStats::getNumCpus())));
     std::atomic<bool> failed { false };
 
-    auto run = [&out, &failed] (const Job& job) {
+    auto run = [&out, &failed] (const Job& job)
+    {
         *job.target = job.make();
 
         if (! writePng (*job.target, out.getChildFile (job.fileName)))
@@ -710,16 +729,20 @@ int main (int argc, char** argv)
     // The logo's encoding is slow and type-free once drawn, so it gets its own thread afterwards.
     juce::Image logo;
 
-    pool.addJob ([&] {
-        for (auto& job : typeJobs)
-            run (job);
+    pool.addJob (
+        [&]
+        {
+            for (auto& job : typeJobs)
+                run (job);
 
-        logo = makeLogo (fonts);
-        pool.addJob ([&] {
-            if (! writePalettePng (logo, out.getChildFile ("logo.png")))
-                failed = true;
+            logo = makeLogo (fonts);
+            pool.addJob (
+                [&]
+                {
+                    if (! writePalettePng (logo, out.getChildFile ("logo.png")))
+                        failed = true;
+                });
         });
-    });
 
     while (pool.getNumJobs() > 0)
         juce::Thread::sleep (5);

@@ -39,17 +39,17 @@ inline float skewedProportion (float v, float minimum, float maximum, float mid)
 }
 
 // Knobs turn through 270 degrees, minimum at seven o'clock.
-inline float knobAngle (float proportion)
-{
-    return juce::degreesToRadians (-135.0f + 270.0f * proportion);
-}
+inline float knobAngle (float proportion) { return juce::degreesToRadians (-135.0f + 270.0f * proportion); }
 
 // The gain-reduction needle: -20 to +3 dB with -1.8 dB at the middle, swinging +-48 degrees.
 inline float needleProportion (float db) { return skewedProportion (db, -20.0f, 3.0f, -1.8f); }
 inline float needleAngle (float proportion) { return juce::degreesToRadians (-48.0f + 96.0f * proportion); }
 inline juce::Point<float> needlePivotLocal() { return { 82.0f, 100.0f }; } // in the needle's 160 x 80
 constexpr float needleLength = 92.0f;
-inline juce::Point<float> vuPivotOnFace() { return needlePivotLocal() + juce::Point<float> (538.0f - 525.0f, 38.0f - 23.0f); }
+inline juce::Point<float> vuPivotOnFace()
+{
+    return needlePivotLocal() + juce::Point<float> (538.0f - 525.0f, 38.0f - 23.0f);
+}
 
 // Output meters: -30 to +30 dB with -3 dB at the middle, 21 LED segments.
 constexpr int meterSegments = 21;
@@ -87,6 +87,7 @@ struct KnobPlacement
 inline const std::vector<KnobPlacement>& knobLayout()
 {
     const float linear = std::nanf ("");
+    // clang-format off
     static const std::vector<KnobPlacement> knobs {
         { { 105, 37, 58, 58 }, "INPUT", "dB", -20.0f, 8.0f, 0.0f, 0.0f, true,
           { { -20.0f, "-20" }, { -10.0f, "-10" }, { -5.0f, "-5" }, { 0.0f, "0" }, { 4.0f, "+4" }, { 8.0f, "+8" } } },
@@ -111,6 +112,7 @@ inline const std::vector<KnobPlacement>& knobLayout()
         { { 1088, 37, 58, 58 }, "OUTPUT", "dB", -20.0f, 6.0f, 0.0f, 0.0f, true,
           { { -20.0f, "-20" }, { -10.0f, "-10" }, { -5.0f, "-5" }, { 0.0f, "0" }, { 3.0f, "+3" }, { 6.0f, "+6" } } },
     };
+    // clang-format on
     return knobs;
 }
 
@@ -124,6 +126,7 @@ struct SwitchPlacement
 // In the front panel's child order: gain +10, TSP, pre EQ, side-chain in, listen, compressor, EQ in.
 inline const std::vector<SwitchPlacement>& switchLayout()
 {
+    // clang-format off
     static const std::vector<SwitchPlacement> switches {
         { { 110, 104, 40, 40 }, "+10 dB", false },
         { { 150, 104, 40, 40 }, "TSP", false },
@@ -133,6 +136,7 @@ inline const std::vector<SwitchPlacement>& switchLayout()
         { { 436, 104, 40, 40 }, "COMP", false },
         { { 1092, 104, 40, 40 }, "EQ IN", false },
     };
+    // clang-format on
     return switches;
 }
 
@@ -140,7 +144,7 @@ struct FaderPlacement
 {
     juce::Rectangle<float> bounds;
     float capCentreX; // inside the fader's own bounds
-    float range;      // symmetric: -range .. +range dB, 0 dB at the middle
+    float range; // symmetric: -range .. +range dB, 0 dB at the middle
     const char* frequency;
     const char* shape;
 
@@ -151,6 +155,7 @@ struct FaderPlacement
 
 inline const std::vector<FaderPlacement>& faderLayout()
 {
+    // clang-format off
     static const std::vector<FaderPlacement> faders {
         { { 756, 35, 45, 150 }, 22.5f, 24.0f, "15 Hz", "SHELF" },
         { { 790, 35, 45, 150 }, 22.5f, 8.0f, "125 Hz", "PEAK" },
@@ -159,6 +164,7 @@ inline const std::vector<FaderPlacement>& faderLayout()
         { { 890, 35, 45, 150 }, 22.5f, 10.0f, "5 kHz", "SHELF" },
         { { 924, 35, 33, 150 }, fader6CapCentre, 20.0f, "32 kHz", "SHELF" },
     };
+    // clang-format on
     return faders;
 }
 } // namespace lumora::artwork

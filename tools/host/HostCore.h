@@ -30,8 +30,7 @@ bool setChannelLayout (juce::AudioPluginInstance&, int channels);
 juce::AudioBuffer<float> render (juce::AudioPluginInstance&, const juce::AudioBuffer<float>& input,
                                  const RenderOptions&);
 
-juce::AudioBuffer<float> makeSine (int channels, int numSamples, double sampleRate, double frequency,
-                                   float levelDb);
+juce::AudioBuffer<float> makeSine (int channels, int numSamples, double sampleRate, double frequency, float levelDb);
 
 float peakDb (const juce::AudioBuffer<float>&, int channel, int startSample = 0);
 float rmsDb (const juce::AudioBuffer<float>&, int channel, int startSample = 0);

@@ -50,12 +50,12 @@ void printFactory (const File& bundle)
         return;
     }
 
-    std::cout << "Factory:     " << report.vendor << ", " << report.url << ", " << report.email
-              << ", flags " << report.flags << "\n";
+    std::cout << "Factory:     " << report.vendor << ", " << report.url << ", " << report.email << ", flags "
+              << report.flags << "\n";
 
     for (const auto& c : report.classes)
-        std::cout << "Class:       " << c.classId << "  " << c.category << "  \"" << c.name << "\"  "
-                  << c.subCategories << "  " << c.vendor << "  " << c.version << "  " << c.sdkVersion << "\n";
+        std::cout << "Class:       " << c.classId << "  " << c.category << "  \"" << c.name << "\"  " << c.subCategories
+                  << "  " << c.vendor << "  " << c.version << "  " << c.sdkVersion << "\n";
 }
 
 void printParameters (AudioPluginInstance& plugin)
@@ -125,16 +125,32 @@ int run (const StringArray& args)
         const auto& a = args[i];
         const auto next = [&] { return i + 1 < args.size() ? args[++i] : String(); };
 
-        if (a == "--info")            infoOnly = true;
-        else if (a == "--offline")    offline = true;
-        else if (a == "--input")      input = File::getCurrentWorkingDirectory().getChildFile (next());
-        else if (a == "--output")     output = File::getCurrentWorkingDirectory().getChildFile (next());
-        else if (a == "--seconds")    seconds = next().getDoubleValue();
-        else if (a == "--level")      level = next().getFloatValue();
-        else if (a == "--rate")     { rate = next().getDoubleValue(); rateGiven = true; }
-        else if (a == "--block")      block = next().getIntValue();
-        else if (a == "--channels") { channels = next().getIntValue(); channelsGiven = true; }
-        else if (a == "--set")        settings.add (next());
+        if (a == "--info")
+            infoOnly = true;
+        else if (a == "--offline")
+            offline = true;
+        else if (a == "--input")
+            input = File::getCurrentWorkingDirectory().getChildFile (next());
+        else if (a == "--output")
+            output = File::getCurrentWorkingDirectory().getChildFile (next());
+        else if (a == "--seconds")
+            seconds = next().getDoubleValue();
+        else if (a == "--level")
+            level = next().getFloatValue();
+        else if (a == "--rate")
+        {
+            rate = next().getDoubleValue();
+            rateGiven = true;
+        }
+        else if (a == "--block")
+            block = next().getIntValue();
+        else if (a == "--channels")
+        {
+            channels = next().getIntValue();
+            channelsGiven = true;
+        }
+        else if (a == "--set")
+            settings.add (next());
         else
         {
             std::cerr << "unknown option: " << a << "\n";
@@ -223,8 +239,8 @@ int run (const StringArray& args)
 
     const auto rendered = render (plugin, signal, options);
     std::cout << "Latency:     " << plugin.getLatencySamples() << " samples after preparation\n"
-              << "Rendered:    " << rendered.getNumSamples() << " samples, " << channels << " channel(s) at "
-              << rate << " Hz, block " << block << (offline ? ", offline" : ", realtime") << "\n";
+              << "Rendered:    " << rendered.getNumSamples() << " samples, " << channels << " channel(s) at " << rate
+              << " Hz, block " << block << (offline ? ", offline" : ", realtime") << "\n";
 
     // The steady second half, so ramps and the attack do not colour the figures. The unit's input
     // and output stages cancel, so at unity settings the level change is the compressor's work.

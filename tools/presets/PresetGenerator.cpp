@@ -219,9 +219,8 @@ int main (int argc, char** argv)
     if (init == nullptr)
         fail ("the table has no Init preset");
 
-    std::sort (inFolders.begin(), inFolders.end(), [] (const Preset* a, const Preset* b) {
-        return a->path.compareIgnoreCase (b->path) < 0;
-    });
+    std::sort (inFolders.begin(), inFolders.end(),
+               [] (const Preset* a, const Preset* b) { return a->path.compareIgnoreCase (b->path) < 0; });
 
     // Every folder on the way to a preset gets its own entry, parents before children.
     juce::StringArray folders;
@@ -252,7 +251,8 @@ int main (int argc, char** argv)
         looseFolder.createDirectory();
     }
 
-    auto addPreset = [&] (const Preset& p) {
+    auto addPreset = [&] (const Preset& p)
+    {
         auto data = writeDocument (*createDocument (p));
         auto storedPath = p.path + ".xml";
 

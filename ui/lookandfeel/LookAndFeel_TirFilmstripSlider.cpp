@@ -13,15 +13,9 @@ LookAndFeel_TirFilmstripSlider::LookAndFeel_TirFilmstripSlider (Image strip, int
 
 LookAndFeel_TirFilmstripSlider::~LookAndFeel_TirFilmstripSlider() = default;
 
-void LookAndFeel_TirFilmstripSlider::drawRotarySlider (Graphics& g,
-                                                       int /*x*/,
-                                                       int /*y*/,
-                                                       int /*width*/,
-                                                       int /*height*/,
-                                                       float /*sliderPosProportional*/,
-                                                       float /*rotaryStartAngle*/,
-                                                       float /*rotaryEndAngle*/,
-                                                       Slider& slider)
+void LookAndFeel_TirFilmstripSlider::drawRotarySlider (Graphics& g, int /*x*/, int /*y*/, int /*width*/, int /*height*/,
+                                                       float /*sliderPosProportional*/, float /*rotaryStartAngle*/,
+                                                       float /*rotaryEndAngle*/, Slider& slider)
 {
     const int stripWidth = filmStrip.getWidth();
     const int stripHeight = filmStrip.getHeight();

@@ -14,15 +14,8 @@ public:
     LookAndFeel_TirFilmstripSlider (juce::Image strip, int frameCount);
     ~LookAndFeel_TirFilmstripSlider() override;
 
-    void drawRotarySlider (juce::Graphics&,
-                           int x,
-                           int y,
-                           int width,
-                           int height,
-                           float sliderPosProportional,
-                           float rotaryStartAngle,
-                           float rotaryEndAngle,
-                           juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
 private:
     double drawScale;

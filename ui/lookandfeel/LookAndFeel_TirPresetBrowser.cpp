@@ -11,9 +11,7 @@ LookAndFeel_TirPresetBrowser::LookAndFeel_TirPresetBrowser()
 
 LookAndFeel_TirPresetBrowser::~LookAndFeel_TirPresetBrowser() = default;
 
-void LookAndFeel_TirPresetBrowser::drawButtonBackground (Graphics& g,
-                                                         Button& button,
-                                                         const Colour& backgroundColour,
+void LookAndFeel_TirPresetBrowser::drawButtonBackground (Graphics& g, Button& button, const Colour& backgroundColour,
                                                          bool shouldDrawButtonAsHighlighted,
                                                          bool shouldDrawButtonAsDown)
 {
@@ -31,8 +29,7 @@ void LookAndFeel_TirPresetBrowser::drawButtonBackground (Graphics& g,
     g.fillRect (bounds);
 }
 
-void LookAndFeel_TirPresetBrowser::drawButtonText (Graphics& g,
-                                                   TextButton& button,
+void LookAndFeel_TirPresetBrowser::drawButtonText (Graphics& g, TextButton& button,
                                                    bool /*shouldDrawButtonAsHighlighted*/,
                                                    bool /*shouldDrawButtonAsDown*/)
 {
@@ -41,8 +38,7 @@ void LookAndFeel_TirPresetBrowser::drawButtonText (Graphics& g,
 
     const Font font (getTextButtonFont (button, height));
     g.setFont (font);
-    g.setColour (button.findColour (button.getToggleState() ? TextButton::textColourOnId
-                                                            : TextButton::textColourOffId)
+    g.setColour (button.findColour (button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId)
                      .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
     // The classic text indents, which leave less room on a joined edge.
@@ -59,11 +55,6 @@ void LookAndFeel_TirPresetBrowser::drawButtonText (Graphics& g,
     // A preset name reads from the left; a button joined to a neighbour (A, B) is centred.
     const bool joined = button.isConnectedOnLeft() || button.isConnectedOnRight();
 
-    g.drawFittedText (button.getButtonText(),
-                      leftIndent,
-                      yIndent,
-                      textWidth,
-                      height - yIndent * 2,
-                      joined ? Justification::centred : Justification::centredLeft,
-                      2);
+    g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, height - yIndent * 2,
+                      joined ? Justification::centred : Justification::centredLeft, 2);
 }

@@ -11,15 +11,10 @@ public:
     LookAndFeel_TirPresetBrowser();
     ~LookAndFeel_TirPresetBrowser() override;
 
-    void drawButtonBackground (juce::Graphics&,
-                               juce::Button&,
-                               const juce::Colour& backgroundColour,
-                               bool shouldDrawButtonAsHighlighted,
-                               bool shouldDrawButtonAsDown) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    void drawButtonText (juce::Graphics&,
-                         juce::TextButton&,
-                         bool shouldDrawButtonAsHighlighted,
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
 
 private:
