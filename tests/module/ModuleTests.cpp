@@ -1,6 +1,7 @@
 // Tests across the real module boundary: the built bundle is scanned and instantiated through the
 // framework's VST3 hosting, as a DAW would, and its factory is read through its own export.
 
+#include "tests/common/RegisteredParameters.h"
 #include "tests/module/ModuleFixture.h"
 
 using namespace juce;
@@ -58,40 +59,11 @@ TEST_F (LoadedModule, DescribesItselfToTheHost)
 
 TEST_F (LoadedModule, PublishesTwentyEightParametersAndTheHostBypass)
 {
-    const char* expected[] = { "inputGain",
-                               "threshold",
-                               "outGain",
-                               "attack",
-                               "release",
-                               "ratio",
-                               "makeupGain",
-                               "sidechainLFHz",
-                               "sidechainHFHz",
-                               "sidechainLFdB",
-                               "sidechainHFdB",
-                               "gEQgain1",
-                               "gEQgain2",
-                               "gEQgain3",
-                               "gEQgain4",
-                               "gEQgain5",
-                               "gEQgain6",
-                               "pluginEnabled",
-                               "gainPlus10Enabled",
-                               "tspEnabled",
-                               "eqIsPreComp",
-                               "sidechainEnabled",
-                               "sidechainListen",
-                               "compressorEnabled",
-                               "gEQEnabled",
-                               "uiSkin",
-                               "masterPresetLoaded",
-                               "masterPresetModified" };
-
     const auto& params = instance().getParameters();
     ASSERT_EQ (params.size(), 29);
 
     for (int i = 0; i < 28; ++i)
-        EXPECT_EQ (params[i]->getName (128), expected[i]) << "host index " << i;
+        EXPECT_EQ (params[i]->getName (128), registeredParameterIds[i]) << "host index " << i;
 
     ASSERT_NE (instance().getBypassParameter(), nullptr);
     EXPECT_EQ (instance().getBypassParameter(), params[28]);

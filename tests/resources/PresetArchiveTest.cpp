@@ -1,3 +1,5 @@
+#include "tests/common/RegisteredParameters.h"
+
 #include <BinaryData.h>
 #include <juce_core/juce_core.h>
 
@@ -8,39 +10,6 @@
 
 namespace
 {
-const char* const stateAttributes[] = {
-    "pluginVersion",
-    "presetName",
-    "inputGain",
-    "threshold",
-    "outGain",
-    "attack",
-    "release",
-    "ratio",
-    "makeupGain",
-    "sidechainLFHz",
-    "sidechainHFHz",
-    "sidechainLFdB",
-    "sidechainHFdB",
-    "gEQgain1",
-    "gEQgain2",
-    "gEQgain3",
-    "gEQgain4",
-    "gEQgain5",
-    "gEQgain6",
-    "pluginEnabled",
-    "gainPlus10Enabled",
-    "tspEnabled",
-    "eqIsPreComp",
-    "sidechainEnabled",
-    "sidechainListen",
-    "compressorEnabled",
-    "gEQEnabled",
-    "uiSkin",
-    "masterPresetLoaded",
-    "masterPresetModified",
-};
-
 const std::set<juce::String> switchAttributes { "pluginEnabled",      "gainPlus10Enabled",   "tspEnabled",
                                                 "eqIsPreComp",        "sidechainEnabled",    "sidechainListen",
                                                 "compressorEnabled",  "gEQEnabled",          "uiSkin",
@@ -241,8 +210,11 @@ TEST_F (PresetArchive, EveryFileIsAStateDocumentWithItsAttributesInOrder)
         EXPECT_EQ (p.xml->getNumChildElements(), 0);
         ASSERT_EQ (p.xml->getNumAttributes(), 30);
 
-        for (int i = 0; i < 30; ++i)
-            EXPECT_EQ (p.xml->getAttributeName (i), stateAttributes[i]);
+        EXPECT_EQ (p.xml->getAttributeName (0), "pluginVersion");
+        EXPECT_EQ (p.xml->getAttributeName (1), "presetName");
+
+        for (int i = 0; i < 28; ++i)
+            EXPECT_EQ (p.xml->getAttributeName (i + 2), registeredParameterIds[i]);
 
         const auto version = p.xml->getStringAttribute ("pluginVersion");
         EXPECT_TRUE (version == "1.0" || version == "1.0.0") << version;

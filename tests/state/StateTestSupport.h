@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "tests/common/ProcessorParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -58,46 +59,9 @@ inline float valueOf (juce::AudioProcessorParameter* p) { return p->getValue(); 
 inline void setTo (juce::AudioProcessorParameter* p, float normalised) { p->setValue (normalised); }
 
 // Every one of the 36 parameters by identifier: the state must never touch the private ones.
-inline std::map<juce::String, juce::AudioProcessorParameter*> allParameters (Lumora318AudioProcessor& p)
+inline std::map<juce::String, juce::RangedAudioParameter*> allParameters (Lumora318AudioProcessor& p)
 {
-    return {
-        { "inputGain", p.inputGain },
-        { "threshold", p.threshold },
-        { "outGain", p.outGain },
-        { "mix", p.mix },
-        { "attack", p.attack },
-        { "release", p.release },
-        { "ratio", p.ratio },
-        { "makeupGain", p.makeupGain },
-        { "sidechainLFHz", p.sidechainLFHz },
-        { "sidechainHFHz", p.sidechainHFHz },
-        { "sidechainLFdB", p.sidechainLFdB },
-        { "sidechainHFdB", p.sidechainHFdB },
-        { "gEQgain1", p.gEQgain1 },
-        { "gEQgain2", p.gEQgain2 },
-        { "gEQgain3", p.gEQgain3 },
-        { "gEQgain4", p.gEQgain4 },
-        { "gEQgain5", p.gEQgain5 },
-        { "gEQgain6", p.gEQgain6 },
-        { "v1bias", p.v1bias },
-        { "v2bias", p.v2bias },
-        { "v3bias", p.v3bias },
-        { "pluginEnabled", p.pluginEnabled },
-        { "gainPlus10Enabled", p.gainPlus10Enabled },
-        { "tspEnabled", p.tspEnabled },
-        { "eqIsPreComp", p.eqIsPreComp },
-        { "sidechainEnabled", p.sidechainEnabled },
-        { "sidechainListen", p.sidechainListen },
-        { "compressorEnabled", p.compressorEnabled },
-        { "gEQEnabled", p.gEQEnabled },
-        { "uiSkin", p.uiSkin },
-        { "showTooltips", p.showTooltips },
-        { "oversamplingOnline", p.oversamplingOnline },
-        { "oversamplingOffline", p.oversamplingOffline },
-        { "masterPresetLoaded", p.masterPresetLoaded },
-        { "masterPresetModified", p.masterPresetModified },
-        { "isPresetB", p.isPresetB },
-    };
+    return parametersByIdentifier (p);
 }
 
 // Everything a refused input must leave exactly as it was.
