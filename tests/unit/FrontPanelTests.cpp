@@ -10,39 +10,12 @@
 #include <functional>
 #include <vector>
 
+#include "tests/common/ImageTestHelpers.h"
+
 using namespace juce;
 
 namespace
 {
-// Empty when both images hold the same pixels (within tolerance), else where they first differ.
-std::string firstDifference (const Image& actual, const Image& expected, int tolerance = 0)
-{
-    if (actual.getBounds() != expected.getBounds())
-        return "size " + actual.getBounds().toString().toStdString() + " vs "
-               + expected.getBounds().toString().toStdString();
-
-    const Image::BitmapData a (actual, Image::BitmapData::readOnly);
-    const Image::BitmapData e (expected, Image::BitmapData::readOnly);
-
-    for (int y = 0; y < actual.getHeight(); ++y)
-    {
-        for (int x = 0; x < actual.getWidth(); ++x)
-        {
-            const auto pa = a.getPixelColour (x, y);
-            const auto pe = e.getPixelColour (x, y);
-            const auto far = [tolerance] (uint8 p, uint8 q) { return std::abs ((int) p - (int) q) > tolerance; };
-
-            if (far (pa.getAlpha(), pe.getAlpha()) || far (pa.getRed(), pe.getRed())
-                || far (pa.getGreen(), pe.getGreen()) || far (pa.getBlue(), pe.getBlue()))
-                return "pixel (" + std::to_string (x) + ", " + std::to_string (y) + ") "
-                       + pa.toDisplayString (true).toStdString() + " vs " + pe.toDisplayString (true).toStdString();
-        }
-    }
-
-    return {};
-}
-
-Image blank (int width, int height) { return Image (Image::ARGB, width, height, true); }
 
 struct Resource
 {

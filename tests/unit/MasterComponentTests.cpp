@@ -8,17 +8,9 @@
 #include <memory>
 #include <vector>
 
-using namespace juce;
+#include "tests/common/ImageTestHelpers.h"
 
-namespace juce
-{
-// Readable rectangles in failure messages.
-template <typename T>
-void PrintTo (const Rectangle<T>& r, std::ostream* os)
-{
-    *os << r.toString();
-}
-} // namespace juce
+using namespace juce;
 
 namespace
 {

@@ -11,17 +11,9 @@
 #include <map>
 #include <vector>
 
-using namespace juce;
+#include "tests/common/ImageTestHelpers.h"
 
-namespace juce
-{
-// Readable rectangles in failure messages.
-template <typename T>
-void PrintTo (const Rectangle<T>& r, std::ostream* os)
-{
-    *os << r.toString();
-}
-} // namespace juce
+using namespace juce;
 
 namespace
 {
