@@ -47,3 +47,16 @@ inline std::string firstDifference (const juce::Image& actual, const juce::Image
 
 // A transparent image to draw into.
 inline juce::Image blank (int width, int height) { return juce::Image (juce::Image::ARGB, width, height, true); }
+
+// What a film-strip slider of width x height must show: frame `index` of `frames`, drawn at half
+// size with high-quality resampling from the slider's top-left corner.
+inline juce::Image expectedFrame (const juce::Image& strip, int frames, int index, int width, int height)
+{
+    const int stripFrameHeight = strip.getHeight() / frames;
+    auto image = blank (width, height);
+    juce::Graphics g (image);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (strip.getClippedImage ({ 0, index * stripFrameHeight, strip.getWidth(), stripFrameHeight }),
+                            juce::AffineTransform::scale (0.5f));
+    return image;
+}

@@ -107,17 +107,6 @@ Image paintSlider (LookAndFeel& laf, const SliderSetup& setup, double value, int
     return image;
 }
 
-// What the user should see: the one frame, drawn at half size and high quality from the top-left.
-Image expectedFrame (const Image& strip, int frames, int index, int width, int height)
-{
-    const int stripFrameHeight = strip.getHeight() / frames;
-    auto image = blank (width, height);
-    Graphics g (image);
-    g.setImageResamplingQuality (Graphics::highResamplingQuality);
-    g.drawImageTransformed (strip.getClippedImage ({ 0, index * stripFrameHeight, strip.getWidth(), stripFrameHeight }),
-                            AffineTransform::scale (0.5f));
-    return image;
-}
 } // namespace
 
 //==============================================================================

@@ -169,18 +169,6 @@ std::vector<Component*> members (PluginUI_Lumora& p)
              p.vuMeterKnob.get() };
 }
 
-// What a film-strip slider of this size must show: the one frame at half size from its top-left.
-Image expectedFrame (const Image& strip, int frames, int index, int width, int height)
-{
-    const int stripFrameHeight = strip.getHeight() / frames;
-    auto image = blank (width, height);
-    Graphics g (image);
-    g.setImageResamplingQuality (Graphics::highResamplingQuality);
-    g.drawImageTransformed (strip.getClippedImage ({ 0, index * stripFrameHeight, strip.getWidth(), stripFrameHeight }),
-                            AffineTransform::scale (0.5f));
-    return image;
-}
-
 // Counts every notification a button gives its listeners.
 struct ButtonSpy : public Button::Listener
 {
