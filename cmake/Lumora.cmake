@@ -10,6 +10,12 @@ set(LUMORA_JUCE_DEFINITIONS
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
+# A debug build routes every framework assertion through the logger, where the test programs
+# turn it into a failure.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND LUMORA_JUCE_DEFINITIONS JUCE_LOG_ASSERTIONS=1)
+endif()
+
 set(LUMORA_STRICT_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wconversion -Wno-sign-conversion -Werror)
 
@@ -65,7 +71,7 @@ function(lumora_add_test name)
     target_link_libraries(${name} PRIVATE lumora_juce)
   endif()
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} lumora_x11 GTest::gtest GTest::gmock)
   lumora_strict(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
 endfunction()

@@ -858,6 +858,15 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const Str
     return parseXML (text);
 }
 
+bool Lumora318AudioProcessor::isFlagSet (const var& value)
+{
+    if (! value.isString())
+        return (bool) value;
+
+    const auto text = value.toString();
+    return readLeadingInt (text) != 0 || text.trim().equalsIgnoreCase ("true") || text.trim().equalsIgnoreCase ("yes");
+}
+
 void Lumora318AudioProcessor::installFactoryPresets (const void* archiveData, size_t archiveSize, const File& folder)
 {
     // One preset at the top of the folder means the user has taken it over.

@@ -195,6 +195,10 @@ public:
     // or more than 64 tags, which no document of ours has. Null when refused or not parsed.
     static std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text);
 
+    // A slot tree's flag as the framework's var reads it (true, or a text that starts with a
+    // non-zero integer, "true" or "yes"), with the integer read the saturating way.
+    static bool isFlagSet (const juce::var& value);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lumora318AudioProcessor)
 };

@@ -15,4 +15,5 @@ export DEBIAN_FRONTEND=noninteractive
   libgtest-dev libgmock-dev libbenchmark-dev \
   libpng-dev \
   fonts-league-spartan fonts-inconsolata \
+  libxtst-dev libgl1-mesa-dri \
   xvfb xauth

@@ -86,7 +86,7 @@ void setIcon (DrawableButton& button, const char* svg, int svgSize, const StateT
 PluginUIHeadbar::PluginUIHeadbar()
 {
     // Built last of the panels, so this is the look every default-drawn part of the editor gets.
-    LookAndFeel::setDefaultLookAndFeel (&euroLookAndFeel);
+    euroLookAndFeel.makeDefault();
 
     const auto makeIconButton = [this] (std::unique_ptr<DrawableButton>& button, const char* name, const String& text)
     {

@@ -13,7 +13,7 @@ PluginUIMaster::PluginUIMaster()
 {
     // Ours until the first panel installs its own, so that nothing is ever built against the
     // framework's built-in look. The preset bar, built after the front panel, has the last word.
-    LookAndFeel::setDefaultLookAndFeel (&euroLookAndFeel);
+    euroLookAndFeel.makeDefault();
 
     frontPanel = std::make_unique<PluginUI_Lumora>();
     addAndMakeVisible (frontPanel.get());

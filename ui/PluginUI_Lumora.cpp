@@ -32,7 +32,7 @@ PluginUI_Lumora::PluginUI_Lumora()
 
     // The process-wide default, so that the label and the switches, which carry no look of their
     // own, draw with the product's scheme.
-    LookAndFeel::setDefaultLookAndFeel (&tirEuroLook);
+    tirEuroLook.makeDefault();
 
     vuMeterOverlayLabel = std::make_unique<Label> ("vuMeterOverlayLabel", translate (""));
     addAndMakeVisible (vuMeterOverlayLabel.get());

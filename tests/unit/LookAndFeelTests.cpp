@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/ImageTestHelpers.h"
+
 // The same font file the look-and-feel embeds, to tell its face apart from whatever the system has.
 #include "TirEuroTypeface.inc"
 
@@ -249,7 +251,11 @@ TEST_F (LookAndFeelTirEuro, SliderTextBoxDefaultsToTheSchemeAndEditsDecimals)
     EXPECT_EQ (box->findColour (Label::textColourId).getARGB(), 0xffb9b9b9u);
     EXPECT_EQ (box->findColour (Label::backgroundColourId).getARGB(), 0xff222222u);
 
+    // On screen, as a slider's box is when someone edits it: only a showing component can take the
+    // keyboard focus that its editor asks for.
     box->setSize (60, 20);
+    box->addToDesktop (0);
+    box->setVisible (true);
     box->showEditor();
     auto* editor = box->getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
@@ -498,20 +504,6 @@ int paintedPixels (const Image& image)
     return count;
 }
 
-bool samePixels (const Image& a, const Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    const Image::BitmapData da (a, Image::BitmapData::readOnly), db (b, Image::BitmapData::readOnly);
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
-                return false;
-
-    return true;
-}
 } // namespace
 
 TEST_F (LookAndFeelTirEuro, TextWithoutATypefaceDrawsInTheEmbeddedFace)
@@ -524,12 +516,13 @@ TEST_F (LookAndFeelTirEuro, TextWithoutATypefaceDrawsInTheEmbeddedFace)
     EXPECT_GT (paintedPixels (reference), 300);
 
     // A plain request and a bold monospaced one both come out in the embedded face.
-    EXPECT_TRUE (samePixels (snapshot (Font (24.0f)), reference));
-    EXPECT_TRUE (samePixels (snapshot (Font (Font::getDefaultMonospacedFontName(), 24.0f, Font::bold)), reference));
+    EXPECT_EQ (firstDifference (snapshot (Font (24.0f)), reference), "");
+    EXPECT_EQ (firstDifference (snapshot (Font (Font::getDefaultMonospacedFontName(), 24.0f, Font::bold)), reference),
+               "");
 
     // The comparison tells faces apart: the text-box face draws differently.
     Font other (Typeface::createSystemTypefaceFor (BinaryData::InconsolataBold_ttf,
                                                    (size_t) BinaryData::InconsolataBold_ttfSize));
     other.setHeight (24.0f);
-    EXPECT_FALSE (samePixels (snapshot (other), reference));
+    EXPECT_NE (firstDifference (snapshot (other), reference), "");
 }

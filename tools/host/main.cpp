@@ -2,7 +2,9 @@
 // prints what the host sees (description, factory classes, parameters, latency), and renders a
 // WAV file or a generated test signal through the plug-in.
 
+#include "tools/host/EditorSession.h"
 #include "tools/host/HostCore.h"
+#include "tools/host/X11Display.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -25,7 +27,12 @@ void printUsage()
                  "  --block <n>            block size (default 512)\n"
                  "  --channels <1|2>       channel count (default 2, or the input file's)\n"
                  "  --offline              render in offline (non-realtime) mode\n"
-                 "  --set <name>=<value>   set a host parameter to a normalised value (repeatable)\n";
+                 "  --set <name>=<value>   set a host parameter to a normalised value (repeatable)\n"
+                 "  --editor <s>           show the plug-in's editor in a window for this long instead of rendering\n"
+                 "  --openings <n>         with --editor: open and close it this many times (default 1)\n"
+                 "  --audio                with --editor: run a sine through the plug-in on another thread meanwhile\n"
+                 "  --click <x>,<y>        with --editor: click there (editor pixels) halfway through (repeatable)\n"
+                 "  --screenshot <f.png>   with --editor: write a picture of the window at the end\n";
 }
 
 void printDescription (const PluginDescription& d)
@@ -103,6 +110,41 @@ bool writeWav (const File& file, const AudioBuffer<float>& buffer, double rate)
     return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
 }
 
+int showEditorOf (AudioPluginInstance& plugin, const EditorOptions& options, double rate, int block)
+{
+    // Prepared as a DAW prepares a plug-in whose track plays.
+    plugin.setRateAndBufferSizeDetails (rate, block);
+    plugin.prepareToPlay (rate, block);
+
+    const auto report = showEditor (plugin, options, rate, block);
+    plugin.releaseResources();
+
+    if (! report.opened)
+    {
+        std::cerr << "no editor: " << report.error << "\n";
+        return 1;
+    }
+
+    std::cout << "Editor:      " << report.width << " x " << report.height << ", opened " << jmax (1, options.openings)
+              << " time(s)\n"
+              << "Editor CPU:  " << String (report.cpuPercent, 1) << " % of one core over "
+              << String (report.measuredSeconds, 1) << " s (this process, after the first second)\n";
+
+    if (options.renderAudio)
+        std::cout << "Audio:       " << report.blocksRendered << " blocks rendered meanwhile\n";
+
+    if (report.error.isNotEmpty())
+    {
+        std::cerr << report.error << "\n";
+        return 1;
+    }
+
+    if (options.screenshot != File())
+        std::cout << "Wrote:       " << options.screenshot.getFullPathName() << "\n";
+
+    return 0;
+}
+
 int run (const StringArray& args)
 {
     if (args.isEmpty() || args[0] == "--help")
@@ -119,6 +161,8 @@ int run (const StringArray& args)
     int block = 512, channels = 2;
     bool rateGiven = false, channelsGiven = false;
     StringArray settings;
+    EditorOptions editorOptions;
+    bool showEditorWindow = false;
 
     for (int i = 1; i < args.size(); ++i)
     {
@@ -151,6 +195,22 @@ int run (const StringArray& args)
         }
         else if (a == "--set")
             settings.add (next());
+        else if (a == "--editor")
+        {
+            showEditorWindow = true;
+            editorOptions.seconds = next().getDoubleValue();
+        }
+        else if (a == "--openings")
+            editorOptions.openings = next().getIntValue();
+        else if (a == "--audio")
+            editorOptions.renderAudio = true;
+        else if (a == "--click")
+        {
+            const auto xy = StringArray::fromTokens (next(), ",", "");
+            editorOptions.clicks.add ({ xy[0].getIntValue(), xy[1].getIntValue() });
+        }
+        else if (a == "--screenshot")
+            editorOptions.screenshot = File::getCurrentWorkingDirectory().getChildFile (next());
         else
         {
             std::cerr << "unknown option: " << a << "\n";
@@ -219,6 +279,9 @@ int run (const StringArray& args)
     if (infoOnly)
         return 0;
 
+    if (showEditorWindow)
+        return showEditorOf (plugin, editorOptions, rate, block);
+
     if (input == File())
         signal = makeSine (channels, (int) (seconds * rate), rate, 1000.0, level);
     else if (signal.getNumChannels() != channels)
@@ -270,6 +333,7 @@ int run (const StringArray& args)
 
 int main (int argc, char* argv[])
 {
+    lumora::x11::prepareForThreadsAndTolerateErrors();
     ScopedJuceInitialiser_GUI juce;
     StringArray args;
 

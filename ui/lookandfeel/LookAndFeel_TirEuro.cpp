@@ -124,6 +124,27 @@ const ColourRow colourTable[] = {
 };
 } // namespace
 
+namespace
+{
+// The UI typeface, parsed once and shared by every look-and-feel of ours. Fonts in the
+// framework's cache keep pointing at it after any one editor has gone, so it stays until the
+// framework shuts down with the module's last instance and releases its singletons. That is still
+// before the program's own static objects go: the face builds its glyphs lazily, and the
+// framework's leak counters for them, made after the face, are gone before a static face would be.
+class UiTypeface : private DeletedAtShutdown
+{
+public:
+    UiTypeface() : tirEuroPlain (Typeface::createSystemTypefaceFor (temp9, sizeof (temp9))) {}
+    ~UiTypeface() override { clearSingletonInstance(); }
+
+    const Typeface::Ptr tirEuroPlain;
+
+    JUCE_DECLARE_SINGLETON (UiTypeface, false)
+};
+
+JUCE_IMPLEMENT_SINGLETON (UiTypeface)
+} // namespace
+
 //==============================================================================
 LookAndFeel_TirEuro::SliderLabelComp::SliderLabelComp() : Label ({}, {}) {}
 
@@ -140,14 +161,17 @@ LookAndFeel_TirEuro::LookAndFeel_TirEuro()
 
 LookAndFeel_TirEuro::~LookAndFeel_TirEuro() = default;
 
+void LookAndFeel_TirEuro::makeDefault()
+{
+    LookAndFeel::setDefaultLookAndFeel (this);
+    Typeface::clearTypefaceCache();
+}
+
 Typeface::Ptr LookAndFeel_TirEuro::getTypefaceForFont (const Font&)
 {
     // Every font without a typeface of its own lands here, whatever name, weight or slant it asks
-    // for. The face is parsed once for the whole module and shared by every look-and-feel of
-    // ours; it stays until the module is unloaded because fonts in the framework's cache keep
-    // pointing at it after any one editor has gone.
-    static const Typeface::Ptr tirEuroPlain = Typeface::createSystemTypefaceFor (temp9, sizeof (temp9));
-    return tirEuroPlain;
+    // for.
+    return UiTypeface::getInstance()->tirEuroPlain;
 }
 
 Font LookAndFeel_TirEuro::getPopupMenuFont()

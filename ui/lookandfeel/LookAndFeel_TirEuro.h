@@ -26,6 +26,11 @@ public:
     LookAndFeel_TirEuro();
     ~LookAndFeel_TirEuro() override;
 
+    // Makes this the process-wide default look. The framework's typeface cache outlives a change
+    // of default, so it is emptied as well: a system face cached while another look was the
+    // default would otherwise go on answering for fonts that must draw in the UI typeface.
+    void makeDefault();
+
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
     juce::Font getPopupMenuFont() override;
     juce::Label* createSliderTextBox (juce::Slider&) override;
