@@ -10,11 +10,25 @@
 
 #include <iostream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace juce;
 using namespace lumora::host;
 
 namespace
 {
+// LeakSanitizer's report, once per process, while the plug-in's module and everything it loaded
+// (the OpenGL driver among them) are still there: once they are unloaded, what they allocated
+// can no longer be told apart.
+void checkLeaksNow()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+}
+
 void printUsage()
 {
     std::cout << "usage: lumora-host <bundle.vst3> [options]\n"
@@ -118,6 +132,7 @@ int showEditorOf (AudioPluginInstance& plugin, const EditorOptions& options, dou
 
     const auto report = showEditor (plugin, options, rate, block);
     plugin.releaseResources();
+    checkLeaksNow();
 
     if (! report.opened)
     {
@@ -341,6 +356,7 @@ int main (int argc, char* argv[])
         args.add (String::fromUTF8 (argv[i]));
 
     const int result = run (args);
+    checkLeaksNow();
     DeletedAtShutdown::deleteAll();
     return result;
 }
