@@ -126,6 +126,9 @@ Lumora318AudioProcessorEditor::Lumora318AudioProcessorEditor (Lumora318AudioProc
     settings.setVisible (false);
     settings.setEnabled (false);
 
+    askForPresetFile = [this] (const File& start, std::function<void (const File&)> chosen)
+    { launchPresetFileChooser (start, std::move (chosen)); };
+
     populatePresetBrowser();
 
     timerStepMs = 50;
@@ -141,7 +144,7 @@ Lumora318AudioProcessorEditor::Lumora318AudioProcessorEditor (Lumora318AudioProc
     lampOffImage = ImageCache::getFromMemory (BinaryData::grLampOff_png, BinaryData::grLampOff_pngSize);
 
     if (ap.fileErrorText.isNotEmpty())
-        showFileErrorBox();
+        showMessageBox ("Lumora MX-318 - File Permissions Error", ap.fileErrorText);
 
     nativeWidth = master->getWidth();
     nativeHeight = master->getHeight();
@@ -169,7 +172,8 @@ Lumora318AudioProcessorEditor::Lumora318AudioProcessorEditor (Lumora318AudioProc
 
 Lumora318AudioProcessorEditor::~Lumora318AudioProcessorEditor()
 {
-    fileErrorBox = nullptr;
+    messageBox = nullptr;
+    fileChooser = nullptr;
     master = nullptr;
     openGLContext.detach();
 }
@@ -398,28 +402,27 @@ void Lumora318AudioProcessorEditor::writeToCurrentSlot (const AudioProcessorPara
 {
     // The lit compare button decides, which after an early click may not be the current slot.
     const bool slotA = master->headbar->presetA->getToggleState();
+    const ScopedLock lock (audioProcessor.stateLock);
     auto& tree = slotA ? audioProcessor.presetTreeA : audioProcessor.presetTreeB;
     auto& undo = slotA ? undoManagerA : undoManagerB;
 
     tree.setProperty (Identifier (parameter.getName (1024)), normalisedValue, &undo);
 }
 
-void Lumora318AudioProcessorEditor::showFileErrorBox()
+void Lumora318AudioProcessorEditor::showMessageBox (const String& title, const String& message)
 {
-    // Modal without a nested message loop: the editor is built and returned to the host at once,
-    // while the box keeps every click and key of the process to itself until it is dismissed.
-    fileErrorBox =
-        std::make_unique<AlertWindow> (String ("Lumora MX-318") + " - File Permissions Error",
-                                       audioProcessor.fileErrorText, MessageBoxIconType::WarningIcon, nullptr);
-    fileErrorBox->addButton ("OK", 1, KeyPress (KeyPress::returnKey));
+    // Modal without a nested message loop: the caller (the constructor, a menu action) returns at
+    // once, while the box keeps every click and key of the process to itself until dismissed.
+    messageBox = std::make_unique<AlertWindow> (title, message, MessageBoxIconType::WarningIcon, nullptr);
+    messageBox->addButton ("OK", 1, KeyPress (KeyPress::returnKey));
 
     SafePointer<Lumora318AudioProcessorEditor> editor (this);
-    fileErrorBox->enterModalState (true,
-                                   ModalCallbackFunction::create (
-                                       [editor] (int)
-                                       {
-                                           if (editor != nullptr)
-                                               editor->fileErrorBox = nullptr;
-                                       }),
-                                   false);
+    messageBox->enterModalState (true,
+                                 ModalCallbackFunction::create (
+                                     [editor] (int)
+                                     {
+                                         if (editor != nullptr)
+                                             editor->messageBox = nullptr;
+                                     }),
+                                 false);
 }

@@ -46,7 +46,16 @@ public:
     void copyPresetToOtherSlot();
     void stepPreset (bool forward);
     void showPresetMenu();
+    juce::PopupMenu createMenuFromDirectory (const juce::String& path, int depth);
+    void loadPresetMenuAction (const juce::File& file);
+    void savePresetMenuAction();
+    void savePresetAs (const juce::File& chosen);
+    void loadPreset (juce::File file);
     void setPresetModified();
+
+    // Every preset file below `folder`, at any depth, in the order of their full paths compared
+    // ignoring case; linked folders are not entered.
+    static juce::Array<juce::File> findPresetFiles (const juce::File& folder);
 
     //==============================================================================
     // Timer ids: timer 1 pulls the parameters into the controls, timer 2 drives the meters.
@@ -83,13 +92,20 @@ public:
     // The delay last given to the tooltip window, which does not tell it.
     int tooltipDelay = tooltipDelayMs;
 
-    // The start-up file warning, open until the user dismisses it or the editor closes.
-    std::unique_ptr<juce::AlertWindow> fileErrorBox;
+    // A warning (the start-up file errors, a preset that could not be saved), open until the
+    // user dismisses it or the editor closes.
+    std::unique_ptr<juce::AlertWindow> messageBox;
+
+    // Asks the user for the file to save a preset to, starting at `start`, and hands it on, or an
+    // empty file when the user cancels. A dialog of the system's; the tests answer in its place.
+    std::function<void (const juce::File& start, std::function<void (const juce::File&)> chosen)> askForPresetFile;
+    std::unique_ptr<juce::FileChooser> fileChooser;
 
 private:
     void setTooltipDelay (int milliseconds);
     void writeToCurrentSlot (const juce::AudioProcessorParameter& parameter, double normalisedValue);
-    void showFileErrorBox();
+    void showMessageBox (const juce::String& title, const juce::String& message);
+    void launchPresetFileChooser (const juce::File& start, std::function<void (const juce::File&)> chosen);
     void updateGainReductionLamp (bool lit);
 
     // Sizes applied while the constructor runs are the constructor's own, never the user's.

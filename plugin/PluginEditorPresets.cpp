@@ -1,5 +1,10 @@
 // The editor's preset browser and A/B slots: the preset name with its "* " marker, the menu,
 // loading, saving and stepping through preset files, and switching and copying the two slots.
+//
+// The slot trees, presetName and presetFilePath are shared with a host that may save or restore
+// the state on another thread, so they are touched only under the processor's state lock. The
+// lock is never held while the host is told of a parameter change: a host may take a lock of its
+// own there that its state-saving thread holds while it waits for ours.
 
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
@@ -13,19 +18,109 @@ namespace
 const Identifier modifiedProperty ("masterPresetModified");
 
 String withMarker (const String& text) { return text.startsWith ("*") ? text : "* " + text; }
+
+// The registered parameters' normalised values.
+std::vector<float> valuesOf (AudioProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+
+    return values;
+}
+
+// Applying a document sets the parameters silently, which suits a host restoring its own state.
+// A load the user asked for in the editor must reach the host too, or it goes on showing, and
+// automating from, the values from before.
+void tellHostWhatChanged (AudioProcessor& processor, const std::vector<float>& before)
+{
+    const auto& parameters = processor.getParameters();
+
+    for (size_t i = 0; i < before.size() && i < (size_t) parameters.size(); ++i)
+    {
+        auto* parameter = parameters[(int) i];
+
+        if (const auto value = parameter->getValue(); value != before[i])
+            parameter->setValueNotifyingHost (value);
+    }
+}
+
+// Full paths compared ignoring case: both in upper case, then by code point.
+void sortByPathIgnoringCase (Array<File>& files)
+{
+    std::sort (files.begin(), files.end(),
+               [] (const File& a, const File& b)
+               { return a.getFullPathName().toUpperCase().compare (b.getFullPathName().toUpperCase()) < 0; });
+}
+
+bool samePathIgnoringCase (const File& a, const File& b)
+{
+    return a.getFullPathName().toUpperCase() == b.getFullPathName().toUpperCase();
+}
+
+bool isPresetFileName (const File& file) { return file.getFileName().toUpperCase().endsWith (".XML"); }
+
+bool hasItems (const PopupMenu& menu)
+{
+    for (PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator)
+            return true;
+
+    return false;
+}
+
+void collectPresetFiles (const File& folder, Array<File>& found)
+{
+    for (const auto& entry : RangedDirectoryIterator (folder, false, "*", File::findFilesAndDirectories))
+    {
+        const auto file = entry.getFile();
+
+        if (entry.isDirectory())
+        {
+            if (! file.isSymbolicLink())
+                collectPresetFiles (file, found);
+        }
+        else if (isPresetFileName (file))
+        {
+            found.add (file);
+        }
+    }
+}
 } // namespace
+
+//==============================================================================
+Array<File> Lumora318AudioProcessorEditor::findPresetFiles (const File& folder)
+{
+    Array<File> found;
+
+    if (folder.isDirectory())
+        collectPresetFiles (folder, found);
+
+    sortByPathIgnoringCase (found);
+    return found;
+}
 
 void Lumora318AudioProcessorEditor::populatePresetBrowser()
 {
+    presetFileList = findPresetFiles (audioProcessor.pluginFolder);
+
     refreshUIState();
 
     std::cerr << "Calling Editor: populatePresetBrowser" << std::endl;
 
-    auto& presetSelect = *master->headbar->presetSelect;
-    presetSelect.setButtonText (audioProcessor.presetName.isEmpty() ? String ("Init") : audioProcessor.presetName);
-
+    String name;
+    var modified;
     const bool slotB = audioProcessor.isPresetB->get();
-    const auto modified = (slotB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA)[modifiedProperty];
+
+    {
+        const ScopedLock lock (audioProcessor.stateLock);
+        name = audioProcessor.presetName;
+        modified = (slotB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA)[modifiedProperty];
+    }
+
+    auto& presetSelect = *master->headbar->presetSelect;
+    presetSelect.setButtonText (name.isEmpty() ? String ("Init") : name);
 
     std::cerr << "Calling Editor: populatePresetBrowser: get " << (slotB ? "presetB" : "presetA") << " is modified?"
               << modified.toString() << std::endl;
@@ -47,9 +142,12 @@ void Lumora318AudioProcessorEditor::setPresetModified()
 
     audioProcessor.masterPresetModified->setValueNotifyingHost (1.0f);
 
-    const bool slotB = audioProcessor.isPresetB->get();
-    (slotB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA)
-        .setProperty (modifiedProperty, true, slotB ? &undoManagerB : &undoManagerA);
+    {
+        const ScopedLock lock (audioProcessor.stateLock);
+        const bool slotB = audioProcessor.isPresetB->get();
+        (slotB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA)
+            .setProperty (modifiedProperty, true, slotB ? &undoManagerB : &undoManagerA);
+    }
 
     auto& presetSelect = *master->headbar->presetSelect;
     presetSelect.setButtonText (withMarker (presetSelect.getButtonText()));
@@ -57,10 +155,292 @@ void Lumora318AudioProcessorEditor::setPresetModified()
     refreshUIState();
 }
 
-void Lumora318AudioProcessorEditor::togglePresetAB (Button*) { refreshUIState(); }
+//==============================================================================
+void Lumora318AudioProcessorEditor::togglePresetAB (Button* button)
+{
+    if (! button->getToggleState())
+    {
+        refreshUIState();
+        return;
+    }
 
-void Lumora318AudioProcessorEditor::copyPresetToOtherSlot() {}
+    const bool toB = button == master->headbar->presetB.get();
+    audioProcessor.isPresetB->setValueNotifyingHost (toB ? 1.0f : 0.0f);
 
-void Lumora318AudioProcessorEditor::stepPreset (bool) {}
+    std::unique_ptr<XmlElement> xml;
+    bool modified = false;
 
-void Lumora318AudioProcessorEditor::showPresetMenu() {}
+    {
+        const ScopedLock lock (audioProcessor.stateLock);
+        const auto& target = toB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA;
+        xml = target.createXml();
+        modified = Lumora318AudioProcessor::isFlagSet (target[modifiedProperty]);
+    }
+
+    auto& presetSelect = *master->headbar->presetSelect;
+
+    if (xml == nullptr)
+    {
+        std::cerr << "Preset A XML is null" << std::endl;
+        presetSelect.setButtonText ("Init");
+        refreshUIState();
+        return;
+    }
+
+    // The slot being left keeps what was recorded into it while it was current.
+    const auto before = valuesOf (audioProcessor);
+    audioProcessor.loadStateFromXml (xml.get(), false);
+    tellHostWhatChanged (audioProcessor, before);
+
+    const auto name = xml->getStringAttribute ("presetName");
+
+    {
+        const ScopedLock lock (audioProcessor.stateLock);
+        audioProcessor.presetName = name;
+    }
+
+    auto text = audioProcessor.masterPresetLoaded->get() ? name : String ("Init");
+
+    if (modified)
+    {
+        text = withMarker (text);
+    }
+    else if (text.startsWith ("* "))
+    {
+        std::cerr << "Calling Editor: preset star check in togglePresetAB()" << std::endl;
+        text = text.trimCharactersAtStart ("* ");
+    }
+
+    presetSelect.setButtonText (text);
+    repaint();
+
+    refreshUIState();
+}
+
+void Lumora318AudioProcessorEditor::copyPresetToOtherSlot()
+{
+    const ScopedLock lock (audioProcessor.stateLock);
+    auto& p = audioProcessor;
+
+    if (p.isPresetB->get())
+    {
+        p.presetTreeA.copyPropertiesFrom (p.presetTreeB, &undoManagerA);
+        p.presetFilePath[0] = p.presetFilePath[1];
+    }
+    else
+    {
+        p.presetTreeB.copyPropertiesFrom (p.presetTreeA, &undoManagerB);
+        p.presetFilePath[1] = p.presetFilePath[0];
+    }
+}
+
+//==============================================================================
+void Lumora318AudioProcessorEditor::stepPreset (bool forward)
+{
+    File current;
+
+    {
+        const ScopedLock lock (audioProcessor.stateLock);
+        current = audioProcessor.presetFilePath[audioProcessor.isPresetB->get() ? 1 : 0];
+    }
+
+    int found = -1;
+
+    for (int i = 0; i < presetFileList.size(); ++i)
+    {
+        if (samePathIgnoringCase (presetFileList.getReference (i), current))
+        {
+            found = i;
+            break;
+        }
+    }
+
+    // No wrap-around; from a file outside the list, forward starts at the first.
+    File target;
+
+    if (forward)
+        target = found >= 0 ? presetFileList[found + 1] : presetFileList[0];
+    else if (found > 0)
+        target = presetFileList[found - 1];
+
+    if (target.existsAsFile())
+        loadPreset (target);
+}
+
+void Lumora318AudioProcessorEditor::loadPreset (File file)
+{
+    std::cerr << "Calling Editor: loadPreset" << std::endl;
+
+    const auto name = file.getFileNameWithoutExtension();
+
+    if (file.existsAsFile())
+    {
+        // A file that is damaged, huge or not one of ours reads as nothing: no parameter and no
+        // slot changes, only the flags and the name below.
+        const auto xml = Lumora318AudioProcessor::readXmlDocument (file);
+        const auto before = valuesOf (audioProcessor);
+        audioProcessor.loadStateFromXml (xml.get(), true);
+        tellHostWhatChanged (audioProcessor, before);
+
+        audioProcessor.masterPresetLoaded->setValueNotifyingHost (1.0f);
+
+        {
+            const ScopedLock lock (audioProcessor.stateLock);
+            audioProcessor.presetName = name;
+        }
+
+        audioProcessor.masterPresetModified->setValueNotifyingHost (0.0f);
+        msSincePresetLoad = 0;
+    }
+
+    master->headbar->presetSelect->setButtonText (name);
+
+    {
+        const ScopedLock lock (audioProcessor.stateLock);
+        audioProcessor.presetFilePath[audioProcessor.isPresetB->get() ? 1 : 0] = file;
+    }
+
+    refreshUIState();
+}
+
+//==============================================================================
+PopupMenu Lumora318AudioProcessorEditor::createMenuFromDirectory (const String& path, int depth)
+{
+    PopupMenu menu;
+    SafePointer<Lumora318AudioProcessorEditor> editor (this);
+
+    Array<File> entries;
+    const File folder (path);
+
+    if (folder.isDirectory())
+        for (const auto& entry : RangedDirectoryIterator (folder, false, "*", File::findFilesAndDirectories))
+            entries.add (entry.getFile());
+
+    // Folders and files interleaved, in one order.
+    sortByPathIgnoringCase (entries);
+
+    if (depth == 1)
+    {
+        menu.addItem ("Save...",
+                      [editor]
+                      {
+                          if (editor != nullptr)
+                              editor->savePresetMenuAction();
+                      });
+        menu.addSeparator();
+    }
+
+    for (const auto& entry : entries)
+    {
+        if (! entry.exists())
+            continue;
+
+        // Three levels of sub-menus; deeper presets are reached with the arrows only.
+        if (entry.isDirectory() && depth <= 3)
+        {
+            auto folderMenu = createMenuFromDirectory (entry.getFullPathName(), depth + 1);
+
+            if (hasItems (folderMenu))
+                menu.addSubMenu (entry.getFileNameWithoutExtension(), folderMenu, true);
+        }
+        else if (isPresetFileName (entry))
+        {
+            menu.addItem (entry.getFileNameWithoutExtension(),
+                          [editor, entry]
+                          {
+                              if (editor != nullptr)
+                                  editor->loadPresetMenuAction (entry);
+                          });
+        }
+    }
+
+    return menu;
+}
+
+void Lumora318AudioProcessorEditor::showPresetMenu()
+{
+    auto* presetSelect = master->headbar->presetSelect.get();
+
+    // Built afresh from the folder on every click.
+    createMenuFromDirectory (audioProcessor.pluginFolder.getFullPathName(), 1)
+        .showMenuAsync (PopupMenu::Options().withTargetComponent (presetSelect));
+}
+
+void Lumora318AudioProcessorEditor::loadPresetMenuAction (const File& file)
+{
+    loadPreset (file);
+    refreshUIState();
+}
+
+void Lumora318AudioProcessorEditor::savePresetMenuAction()
+{
+    String name;
+
+    {
+        const ScopedLock lock (audioProcessor.stateLock);
+        name = audioProcessor.presetName;
+    }
+
+    const auto& folder = audioProcessor.pluginFolder;
+    const auto start = audioProcessor.masterPresetLoaded->get() ? folder.getChildFile (name + ".xml") : folder;
+
+    SafePointer<Lumora318AudioProcessorEditor> editor (this);
+    askForPresetFile (start,
+                      [editor] (const File& chosen)
+                      {
+                          if (editor != nullptr && chosen != File())
+                              editor->savePresetAs (chosen);
+                      });
+}
+
+void Lumora318AudioProcessorEditor::launchPresetFileChooser (const File& start,
+                                                             std::function<void (const File&)> chosen)
+{
+    // Asynchronous: the dialog closes into the callback, with no message loop nested in ours.
+    fileChooser = std::make_unique<FileChooser> ("Save preset to the desired location...", start, "*.xml", true);
+    fileChooser->launchAsync (FileBrowserComponent::saveMode | FileBrowserComponent::canSelectFiles
+                                  | FileBrowserComponent::warnAboutOverwriting,
+                              [chosen] (const FileChooser& chooser) { chosen (chooser.getResult()); });
+}
+
+void Lumora318AudioProcessorEditor::savePresetAs (const File& chosen)
+{
+    const auto file = chosen.withFileExtension ("xml");
+    const auto name = file.getFileNameWithoutExtension();
+
+    // The document as it will stand once saved: written first, so that a write that fails leaves
+    // the name, the flags, the slot and its file as they were.
+    auto document = audioProcessor.createStateDocument();
+    document.setAttribute ("presetName", name);
+    document.setAttribute ("masterPresetLoaded", 1.0);
+    document.setAttribute ("masterPresetModified", 0.0);
+
+    const auto written = Lumora318AudioProcessor::writeXmlDocument (document, file);
+
+    if (written.failed())
+    {
+        showMessageBox ("Lumora MX-318 - Preset Not Saved", "The preset could not be saved as\n"
+                                                                + file.getFullPathName() + "\n\n"
+                                                                + written.getErrorMessage() + ".");
+        return;
+    }
+
+    audioProcessor.masterPresetLoaded->setValueNotifyingHost (1.0f);
+    audioProcessor.masterPresetModified->setValueNotifyingHost (0.0f);
+
+    {
+        const ScopedLock lock (audioProcessor.stateLock);
+        audioProcessor.presetName = name;
+    }
+
+    master->headbar->presetSelect->setButtonText (name);
+
+    {
+        // The saved document becomes the current slot, which now stands for that file.
+        const ScopedLock lock (audioProcessor.stateLock);
+        audioProcessor.getStateAsXml (true);
+        audioProcessor.presetFilePath[audioProcessor.isPresetB->get() ? 1 : 0] = file;
+    }
+
+    presetFileList = findPresetFiles (audioProcessor.pluginFolder);
+}

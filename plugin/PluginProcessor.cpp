@@ -22,8 +22,8 @@ Lumora318AudioProcessor::Lumora318AudioProcessor()
     presetTreeB = ValueTree ("LUMORA318SETTINGS");
 
     // Two separate documents, so the slots never share one tree.
-    presetTreeA = ValueTree::fromXml (getStateAsXml (false));
-    presetTreeB = ValueTree::fromXml (getStateAsXml (false));
+    presetTreeA = slotTreeFrom (getStateAsXml (false));
+    presetTreeB = slotTreeFrom (getStateAsXml (false));
 
     // The remembered preferences come after the slots, so the slots always start from the
     // defaults while a remembered window size still replaces the default one.
@@ -495,10 +495,11 @@ const char* flagText (bool flag) { return flag ? "true" : "false"; }
 float normalisedValue (const AudioProcessorParameter& parameter) { return parameter.getValue(); }
 float normalisedDefault (const AudioProcessorParameter& parameter) { return parameter.getDefaultValue(); }
 
-// Replaces `file` with exactly these bytes, or leaves it as it was. The bytes go to a temporary
-// file beside it, which then takes its place. The framework's file stream does not report a short
-// write (a full disk, a quota) as an error, so the size on disk is checked before the swap.
-bool replaceFileContent (const File& file, const void* data, size_t size)
+// Replaces `file` with exactly these bytes, or leaves it as it was and says why. The bytes go to a
+// temporary file beside it, which then takes its place. The framework's file stream does not
+// report a short write (a full disk, a quota) as an error, so the size on disk is checked before
+// the swap.
+Result replaceFileContent (const File& file, const void* data, size_t size)
 {
     TemporaryFile temp (file);
 
@@ -506,16 +507,23 @@ bool replaceFileContent (const File& file, const void* data, size_t size)
         FileOutputStream out (temp.getFile());
 
         if (! out.openedOk())
-            return false;
+            return Result::fail ("cannot create a file in " + file.getParentDirectory().getFullPathName() + " ("
+                                 + out.getStatus().getErrorMessage() + ")");
 
         out.write (data, size);
         out.flush();
 
         if (out.getStatus().failed())
-            return false;
+            return Result::fail ("cannot write the file (" + out.getStatus().getErrorMessage() + ")");
     }
 
-    return temp.getFile().getSize() == (int64) size && temp.overwriteTargetFileWithTemporary();
+    if (temp.getFile().getSize() != (int64) size)
+        return Result::fail ("the disk did not take the whole file");
+
+    if (! temp.overwriteTargetFileWithTemporary())
+        return Result::fail ("cannot replace " + file.getFullPathName());
+
+    return Result::ok();
 }
 
 // The framework's decimal parser gathers an exponent's digits in an int without a bound, so ten
@@ -619,7 +627,7 @@ bool writeEntry (ZipFile& archive, int index, const File& target)
 
     MemoryBlock content;
     in->readIntoMemoryBlock (content);
-    return replaceFileContent (target, content.getData(), content.getSize());
+    return replaceFileContent (target, content.getData(), content.getSize()).wasOk();
 }
 
 // Unpacks in archive order and stops at the first entry that cannot be placed or written. An
@@ -659,10 +667,9 @@ void unpackPresets (ZipFile& archive, const File& folder)
 }
 } // namespace
 
-XmlElement Lumora318AudioProcessor::getStateAsXml (bool isSavingToPresetFile)
+XmlElement Lumora318AudioProcessor::createStateDocument()
 {
-    std::cerr << "Calling Processor: getStateAsXml - isSavingToPresetFile? " << flagText (isSavingToPresetFile)
-              << std::endl;
+    const ScopedLock lock (stateLock);
 
     XmlElement xml (stateTag);
     xml.setAttribute ("pluginVersion", versionText);
@@ -671,15 +678,41 @@ XmlElement Lumora318AudioProcessor::getStateAsXml (bool isSavingToPresetFile)
     for (auto* parameter : getParameters())
         xml.setAttribute (parameter->getName (parameterNameLength), (double) parameter->getValue());
 
+    return xml;
+}
+
+ValueTree Lumora318AudioProcessor::slotTreeFrom (const XmlElement& xml)
+{
+    // Every attribute as text, as written; of a name given twice, the first, which is the one a
+    // document's reader applies. The framework's own conversion would also turn a value that
+    // starts with "base64:" into binary data and take in child elements, which no document of
+    // ours has but a damaged file may.
+    ValueTree tree (xml.getTagName());
+
+    for (int i = 0; i < xml.getNumAttributes(); ++i)
+        if (const Identifier name (xml.getAttributeName (i)); ! tree.hasProperty (name))
+            tree.setProperty (name, xml.getAttributeValue (i), nullptr);
+
+    return tree;
+}
+
+XmlElement Lumora318AudioProcessor::getStateAsXml (bool isSavingToPresetFile)
+{
+    std::cerr << "Calling Processor: getStateAsXml - isSavingToPresetFile? " << flagText (isSavingToPresetFile)
+              << std::endl;
+
+    const ScopedLock lock (stateLock);
+    auto xml = createStateDocument();
+
     if (normalisedValue (*isPresetB) >= 0.5f)
     {
         std::cerr << "Saving Preset B ValueTree" << std::endl;
-        presetTreeB = ValueTree::fromXml (xml);
+        presetTreeB = slotTreeFrom (xml);
     }
     else
     {
         std::cerr << "Saving Preset A ValueTree" << std::endl;
-        presetTreeA = ValueTree::fromXml (xml);
+        presetTreeA = slotTreeFrom (xml);
     }
 
     return xml;
@@ -692,6 +725,8 @@ void Lumora318AudioProcessor::loadStateFromXml (XmlElement* xml, bool isLoadingF
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
         return;
+
+    const ScopedLock lock (stateLock);
 
     // A parameter the document does not mention keeps its value.
     for (auto* parameter : getParameters())
@@ -706,9 +741,9 @@ void Lumora318AudioProcessor::loadStateFromXml (XmlElement* xml, bool isLoadingF
 
     // isPresetB is never in a document, so this is the slot that was current before the call.
     if (normalisedValue (*isPresetB) >= 0.5f)
-        presetTreeB = ValueTree::fromXml (*xml);
+        presetTreeB = slotTreeFrom (*xml);
     else
-        presetTreeA = ValueTree::fromXml (*xml);
+        presetTreeA = slotTreeFrom (*xml);
 
     reset();
 }
@@ -729,8 +764,7 @@ void Lumora318AudioProcessor::setStateInformation (const void* data, int sizeInB
         const auto length = (int) ByteOrder::littleEndianInt (addBytesToPointer (data, 4));
 
         if (length > 0)
-            xml = parseXmlDocument (
-                String::fromUTF8 (static_cast<const char*> (data) + 8, jmin (sizeInBytes - 8, length)));
+            xml = parseXmlDocument (addBytesToPointer (data, 8), (size_t) jmin (sizeInBytes - 8, length));
     }
 
     loadStateFromXml (xml.get(), false);
@@ -777,7 +811,7 @@ void Lumora318AudioProcessor::createPluginPrefsFolder()
         return;
     }
 
-    const auto prefs = parseXmlDocument (prefsFile.loadFileAsString());
+    const auto prefs = readXmlDocument (prefsFile);
 
     if (prefs == nullptr || ! prefs->getTagName().equalsIgnoreCase (prefsTag))
         return;
@@ -814,7 +848,7 @@ void Lumora318AudioProcessor::savePrefs()
         writeXmlDocument (prefs, prefsFile);
 }
 
-bool Lumora318AudioProcessor::writeXmlDocument (const XmlElement& xml, const File& file)
+Result Lumora318AudioProcessor::writeXmlDocument (const XmlElement& xml, const File& file)
 {
     // Declaration, an empty line, attributes wrapped past 60 characters, CR LF line ends.
     XmlElement::TextFormat format;
@@ -824,6 +858,33 @@ bool Lumora318AudioProcessor::writeXmlDocument (const XmlElement& xml, const Fil
     MemoryOutputStream text;
     xml.writeTo (text, format);
     return replaceFileContent (file, text.getData(), text.getDataSize());
+}
+
+std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const void* utf8, size_t size)
+{
+    // Checked before a text is made of them: the framework's text conversion itself steps over a
+    // broken multi-byte character without looking.
+    if (utf8 == nullptr || size == 0 || size > (size_t) std::numeric_limits<int>::max()
+        || ! CharPointer_UTF8::isValidString (static_cast<const char*> (utf8), (int) size))
+        return {};
+
+    return parseXmlDocument (String::fromUTF8 (static_cast<const char*> (utf8), (int) size));
+}
+
+std::unique_ptr<XmlElement> Lumora318AudioProcessor::readXmlDocument (const File& file)
+{
+    // Ours are a few kilobytes; a file far beyond that is not one of them and is not read whole.
+    constexpr int64 maxDocumentBytes = 1 << 20;
+
+    if (! file.existsAsFile() || file.getSize() > maxDocumentBytes)
+        return {};
+
+    MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes) || (int64) bytes.getSize() > maxDocumentBytes)
+        return {};
+
+    return parseXmlDocument (bytes.getData(), bytes.getSize());
 }
 
 std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const String& text)
@@ -847,6 +908,11 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const Str
         trimmed.startsWith ("<?xml") ? trimmed.fromFirstOccurrenceOf ("?>", false, false) : trimmed;
 
     if (afterDeclaration.contains ("<?") || afterDeclaration.contains ("<!DOCTYPE"))
+        return {};
+
+    // The framework's parser also returns an element whose text ends before the element is
+    // closed, with whatever attributes it read up to there: a file cut short would apply half.
+    if (! afterDeclaration.trimEnd().endsWithChar ('>'))
         return {};
 
     int markup = 0;
@@ -877,7 +943,7 @@ void Lumora318AudioProcessor::installFactoryPresets (const void* archiveData, si
     // Complete before it is opened, or not unpacked at all.
     const auto archiveFile = folder.getChildFile ("presets.zip");
 
-    if (replaceFileContent (archiveFile, archiveData, archiveSize))
+    if (replaceFileContent (archiveFile, archiveData, archiveSize).wasOk())
     {
         ZipFile archive (archiveFile);
         unpackPresets (archive, folder);

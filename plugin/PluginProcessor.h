@@ -52,6 +52,12 @@ public:
     juce::XmlElement getStateAsXml (bool isSavingToPresetFile);
     void loadStateFromXml (juce::XmlElement* xml, bool isLoadingFromPresetFile);
 
+    // The state document of the current settings, touching nothing (no slot, no diagnostic line).
+    juce::XmlElement createStateDocument();
+
+    // A slot tree holding a document's attributes as text properties.
+    static juce::ValueTree slotTreeFrom (const juce::XmlElement& xml);
+
     void savePrefs();
     void createPluginPrefsFolder();
 
@@ -105,6 +111,11 @@ public:
     juce::File presetFilePath[2];
     juce::ValueTree presetTreeA;
     juce::ValueTree presetTreeB;
+
+    // Guards the slot trees, presetName and presetFilePath: a host may save or restore the state
+    // on its own thread while the editor writes them on the message thread. The audio thread
+    // never takes it.
+    juce::CriticalSection stateLock;
     juce::String fileErrorText;
 
     // Facts about the host, for the diagnostic lines.
@@ -187,13 +198,19 @@ public:
     static void installFactoryPresets (const void* archiveData, size_t archiveSize, const juce::File& folder);
 
     // The one writer of preset and preferences files: the file is replaced only by a complete
-    // new one, so a failed write leaves the old file whole. False when nothing was replaced.
-    static bool writeXmlDocument (const juce::XmlElement& xml, const juce::File& file);
+    // new one, so a failed write leaves the old file whole. Failed, with the reason, when nothing
+    // was replaced.
+    static juce::Result writeXmlDocument (const juce::XmlElement& xml, const juce::File& file);
 
     // The one reader of state, preset and preferences texts: the framework's parser behind a
     // guard that refuses broken UTF-8 and, after the declaration, a DTD, a processing instruction
     // or more than 64 tags, which no document of ours has. Null when refused or not parsed.
     static std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text);
+
+    // The same for UTF-8 bytes (a host chunk, a file), refused when they are not valid UTF-8; and
+    // for a file, refused when it is missing or larger than any document of ours.
+    static std::unique_ptr<juce::XmlElement> parseXmlDocument (const void* utf8, size_t size);
+    static std::unique_ptr<juce::XmlElement> readXmlDocument (const juce::File& file);
 
     // A slot tree's flag as the framework's var reads it (true, or a text that starts with a
     // non-zero integer, "true" or "yes"), with the integer read the saturating way.

@@ -247,7 +247,7 @@ TEST_F (EditorTest, ShowsTheVersionAndTheCurrentSlotWithoutSwitching)
 TEST_F (EditorTest, FileErrorsOpenAModalWarningThatReturnDismisses)
 {
     openEditor();
-    EXPECT_EQ (editor->fileErrorBox, nullptr) << "no errors, no box";
+    EXPECT_EQ (editor->messageBox, nullptr) << "no errors, no box";
     closeEditor();
 
     const String errors = "Failed to access or create plugin specific subfolder.\r";
@@ -256,9 +256,9 @@ TEST_F (EditorTest, FileErrorsOpenAModalWarningThatReturnDismisses)
     for (int opening = 0; opening < 2; ++opening)
     {
         auto& e = openEditor();
-        ASSERT_NE (e.fileErrorBox, nullptr) << "each opening warns again";
+        ASSERT_NE (e.messageBox, nullptr) << "each opening warns again";
 
-        auto& box = *e.fileErrorBox;
+        auto& box = *e.messageBox;
         EXPECT_EQ (box.getName(), "Lumora MX-318 - File Permissions Error");
         EXPECT_EQ (box.getDescription(), box.getName() + ". " + errors) << "the message, unchanged";
         EXPECT_EQ (box.getNumButtons(), 1);
@@ -278,12 +278,12 @@ TEST_F (EditorTest, FileErrorsOpenAModalWarningThatReturnDismisses)
         // The editor is fully built and its timers run while the box is open.
         EXPECT_EQ (e.getWidth(), 1241);
         EXPECT_TRUE (waitForTicks (2));
-        EXPECT_NE (e.fileErrorBox, nullptr);
+        EXPECT_NE (e.messageBox, nullptr);
 
         // Return, as the window system delivers it to the box's window.
         ASSERT_NE (box.getPeer(), nullptr);
         EXPECT_TRUE (box.getPeer()->handleKeyPress (KeyPress (KeyPress::returnKey)));
-        EXPECT_TRUE (pumpUntil ([&e] { return e.fileErrorBox == nullptr; }));
+        EXPECT_TRUE (pumpUntil ([&e] { return e.messageBox == nullptr; }));
         EXPECT_EQ (Component::getCurrentlyModalComponent(), nullptr);
 
         closeEditor();
@@ -291,7 +291,7 @@ TEST_F (EditorTest, FileErrorsOpenAModalWarningThatReturnDismisses)
 
     // Closing the editor with the box still open takes the box with it.
     openEditor();
-    ASSERT_NE (editor->fileErrorBox, nullptr);
+    ASSERT_NE (editor->messageBox, nullptr);
     closeEditor();
     pump (50);
     EXPECT_EQ (Component::getCurrentlyModalComponent(), nullptr);

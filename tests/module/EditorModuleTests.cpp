@@ -49,6 +49,15 @@ float brightness (const Image& image, Rectangle<int> area)
 // Where the pictures are kept for people to look at.
 File pictureFile (const char* name) { return File (LUMORA_BUILD_DIR).getChildFile (name); }
 
+bool onPath (const String& program)
+{
+    for (const auto& folder : StringArray::fromTokens (SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+        if (folder.isNotEmpty() && File (folder).getChildFile (program).existsAsFile())
+            return true;
+
+    return false;
+}
+
 File preferencesFile()
 {
     return File::getSpecialLocation (File::userMusicDirectory)
@@ -142,4 +151,45 @@ TEST (EditorThroughTheModule, OpensAndClosesWhileAudioRunsAndStoresNoSizeOfItsOw
 
     // The processor rewrote the file when it went, with nothing changed.
     EXPECT_EQ (prefs.loadFileAsString(), before);
+}
+
+TEST (EditorThroughTheModule, APresetSavedFromOneInstanceLoadsInAnotherWithItsParametersAndName)
+{
+    // Without a desktop's dialog tool the framework shows its own file dialog, which this test
+    // knows how to fill in.
+    if (onPath ("zenity") || onPath ("kdialog"))
+        GTEST_SKIP() << "a desktop dialog tool would ask for the file instead of the framework's dialog";
+
+    const auto screen = Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+
+    // The dialog opens 600 x 500 at the centre of the screen; its file name box lies 187 pixels
+    // below the centre. The preset name sorts before every factory folder, so the next-preset
+    // arrow of a fresh editor comes to it first.
+    const auto fileNameBox = String (screen.getCentreX() + 50) + "," + String (screen.getCentreY() + 187);
+
+    const auto saving = runHost ({ "--set",    "threshold=0.3",
+                                   "--set",    "ratio=0.7",
+                                   "--set",    "gEQgain3=0.8",
+                                   "--set",    "compressorEnabled=0",
+                                   "--editor", "8",
+                                   "--click",  "160,16",
+                                   "--click",  "90,35",
+                                   "--wait",   "1",
+                                   "--click",  fileNameBox,
+                                   "--type",   "AAA Kick",
+                                   "--key",    "Return" });
+    ASSERT_EQ (saving.exitCode, 0) << saving.output;
+
+    const auto saved =
+        preferencesFile().getParentDirectory().getParentDirectory().getChildFile ("Lumora MX-318/AAA Kick.xml");
+    ASSERT_TRUE (saved.existsAsFile()) << saving.output;
+
+    const auto loading = runHost ({ "--editor", "4", "--click", "303,16" });
+    ASSERT_EQ (loading.exitCode, 0) << loading.output;
+
+    const auto after = [] (const String& output)
+    { return output.fromFirstOccurrenceOf ("After the editor:", true, false); };
+    EXPECT_TRUE (after (saving.output).contains ("Preset name: \"AAA Kick\"")) << saving.output;
+    EXPECT_TRUE (after (saving.output).contains ("threshold             -8.0")) << saving.output;
+    EXPECT_EQ (after (loading.output), after (saving.output));
 }

@@ -362,6 +362,10 @@ TEST_F (StateDocument, TextsThatCannotBeOurDocumentsAreRefusedBeforeParsing)
           true },
         { "<LUMORA318SETTINGS threshold=\"0.25\">" + String::repeatedString ("<a/>", 63) + "</LUMORA318SETTINGS>",
           false },
+        // Cut short: the element never closes, though the framework's parser would return it.
+        { "<LUMORA318SETTINGS threshold=\"0.25\" ratio=\"0.5\"", false },
+        { "<LUMORA318SETTINGS threshold=\"0.25\" ratio=\"0.", false },
+        { "<LUMORA318SETTINGS threshold=\"0.25\"/>\r\n \t", true },
     };
 
     for (const auto& c : cases)

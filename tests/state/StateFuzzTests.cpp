@@ -207,8 +207,7 @@ std::unique_ptr<XmlElement> acceptedDocument (const MemoryBlock& chunk)
     if (length <= 0)
         return {};
 
-    auto xml = Lumora318AudioProcessor::parseXmlDocument (
-        String::fromUTF8 (bytes + 8, jmin ((int) chunk.getSize() - 8, length)));
+    auto xml = Lumora318AudioProcessor::parseXmlDocument (bytes + 8, (size_t) jmin ((int) chunk.getSize() - 8, length));
 
     if (xml != nullptr && xml->getTagName().equalsIgnoreCase ("LUMORA318SETTINGS"))
         return xml;
@@ -253,9 +252,24 @@ protected:
 
         const auto& current = slotB ? processor.presetTreeB : processor.presetTreeA;
         const auto& other = slotB ? processor.presetTreeA : processor.presetTreeB;
-        // Compared as text: the framework's own tree comparison trips over empty binary
-        // properties (an attribute named "base64:..." becomes one).
-        ASSERT_EQ (current.toXmlString(), ValueTree::fromXml (*expected).toXmlString());
+        // The current slot holds the document's attributes as text, whatever they say, and
+        // nothing else; a name given twice with the value that was applied, the first.
+        StringArray names;
+
+        for (int i = 0; i < expected->getNumAttributes(); ++i)
+            names.addIfNotAlreadyThere (expected->getAttributeName (i));
+
+        ASSERT_EQ (current.getType().toString(), expected->getTagName());
+        ASSERT_EQ (current.getNumProperties(), names.size());
+        ASSERT_EQ (current.getNumChildren(), 0);
+
+        for (const auto& name : names)
+        {
+            const auto& value = current[Identifier (name)];
+            ASSERT_TRUE (value.isString()) << name;
+            ASSERT_EQ (value.toString(), expected->getStringAttribute (name));
+        }
+
         ASSERT_EQ (other.toXmlString(), slotB ? before.slotA : before.slotB);
     }
 
@@ -321,10 +335,8 @@ TEST_F (StateFuzz, MutatedStateDocuments)
         // The text may hold any bytes; only the unit's parser looks into it.
         const auto bytes = mutate (bytesOf (corpus[random.nextInt ((int) std::size (corpus))]), random, false);
         SCOPED_TRACE ("iteration " + String (i) + ": " + bytes.toBase64Encoding());
-        const auto text = String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
-
         // Documents reach loadStateFromXml through the unit's guarded parser only.
-        auto xml = Lumora318AudioProcessor::parseXmlDocument (text);
+        auto xml = Lumora318AudioProcessor::parseXmlDocument (bytes.getData(), bytes.getSize());
         std::unique_ptr<XmlElement> expected;
 
         if (xml != nullptr && xml->getTagName().equalsIgnoreCase ("LUMORA318SETTINGS"))
@@ -370,7 +382,7 @@ TEST_F (StateFuzz, MutatedPreferencesFiles)
         EXPECT_TRUE (processor.fileErrorText.isEmpty());
         expectSaneParameters (processor);
 
-        auto xml = Lumora318AudioProcessor::parseXmlDocument (prefsFile.loadFileAsString());
+        auto xml = Lumora318AudioProcessor::readXmlDocument (prefsFile);
         const bool refused = xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("Lumora318Prefs");
 
         if (refused)

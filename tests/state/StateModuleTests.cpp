@@ -10,28 +10,6 @@ namespace
 {
 bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
 
-// The unit's own block inside the framework's framing of the component state.
-std::unique_ptr<XmlElement> unitStateInside (const MemoryBlock& hostChunk)
-{
-    auto head = AudioProcessor::getXmlFromBinary (hostChunk.getData(), (int) hostChunk.getSize());
-
-    if (head == nullptr)
-        return {};
-
-    MemoryBlock component;
-
-    if (auto* c = head->getChildByName ("IComponent");
-        c == nullptr || ! component.fromBase64Encoding (c->getAllSubText()))
-        return {};
-
-    const auto* bytes = static_cast<const char*> (component.getData());
-
-    for (size_t i = 0; i + 8 < component.getSize(); ++i)
-        if (memcmp (bytes + i, "VC2!", 4) == 0)
-            return AudioProcessor::getXmlFromBinary (bytes + i, (int) (component.getSize() - i));
-
-    return {};
-}
 } // namespace
 
 TEST_F (LoadedModule, StateRestoredIntoAFreshInstanceIsIdentical)

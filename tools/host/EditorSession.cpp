@@ -116,6 +116,27 @@ private:
     int blockSize;
 };
 
+bool perform (const UserAction& action, Point<int> editorOrigin)
+{
+    switch (action.kind)
+    {
+        case UserAction::Kind::click:
+        {
+            const auto at = editorOrigin + action.point;
+            return x11::clickAt (at.x, at.y);
+        }
+        case UserAction::Kind::type:
+            return x11::typeText (action.text.toRawUTF8());
+        case UserAction::Kind::key:
+            return x11::pressKey (action.text.toRawUTF8());
+        case UserAction::Kind::wait:
+            runFor (action.seconds);
+            return true;
+    }
+
+    return false;
+}
+
 bool writeScreenshot (const Rectangle<int>& area, const File& file)
 {
     const auto pixels = x11::grabScreen (area.getX(), area.getY(), area.getWidth(), area.getHeight());
@@ -168,15 +189,16 @@ EditorReport showEditor (AudioPluginInstance& plugin, const EditorOptions& optio
         const auto wallStart = Time::getMillisecondCounterHiRes();
         const auto cpuStart = cpuSeconds();
 
-        if (last && ! options.clicks.isEmpty())
+        if (last && ! options.actions.isEmpty())
         {
             runFor (options.seconds / 2.0 - settle);
 
-            for (const auto& point : options.clicks)
+            for (const auto& action : options.actions)
             {
-                const auto at = window.getScreenPosition() + point;
-                x11::clickAt (at.x, at.y);
-                runFor (0.2);
+                if (! perform (action, window.getScreenPosition()))
+                    report.error = "the display took no pointer or key strokes";
+
+                runFor (0.3);
             }
 
             runFor (options.seconds / 2.0);
@@ -191,7 +213,10 @@ EditorReport showEditor (AudioPluginInstance& plugin, const EditorOptions& optio
         report.width = window.getWidth();
         report.height = window.getHeight();
 
-        if (last && options.screenshot != File() && ! writeScreenshot (window.getScreenBounds(), options.screenshot))
+        const auto area =
+            options.wholeScreen ? Rectangle<int> (x11::screenWidth(), x11::screenHeight()) : window.getScreenBounds();
+
+        if (last && options.screenshot != File() && ! writeScreenshot (area, options.screenshot))
             report.error = "cannot write " + options.screenshot.getFullPathName();
     }
 

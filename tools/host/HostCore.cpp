@@ -232,6 +232,28 @@ bool readFactory (const File& bundle, FactoryReport& report, String& error)
     dlclose (handle);
     return ok;
 }
+std::unique_ptr<XmlElement> unitStateInside (const MemoryBlock& hostChunk)
+{
+    auto head = AudioProcessor::getXmlFromBinary (hostChunk.getData(), (int) hostChunk.getSize());
+
+    if (head == nullptr)
+        return {};
+
+    MemoryBlock component;
+
+    if (auto* c = head->getChildByName ("IComponent");
+        c == nullptr || ! component.fromBase64Encoding (c->getAllSubText()))
+        return {};
+
+    const auto* bytes = static_cast<const char*> (component.getData());
+
+    for (size_t i = 0; i + 8 < component.getSize(); ++i)
+        if (memcmp (bytes + i, "VC2!", 4) == 0)
+            return AudioProcessor::getXmlFromBinary (bytes + i, (int) (component.getSize() - i));
+
+    return {};
+}
+
 Array<StringArray> readProgramLists (AudioPluginInstance& plugin)
 {
     Array<StringArray> lists;

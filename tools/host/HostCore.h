@@ -38,6 +38,10 @@ float rmsDb (const juce::AudioBuffer<float>&, int channel, int startSample = 0);
 // Sets a host parameter by its name (the identifier) to a normalised value.
 bool setParameter (juce::AudioPluginInstance&, const juce::String& name, float normalisedValue);
 
+// The unit's own state document inside a host chunk of the framework's VST3 hosting (the
+// component state it frames), or null when there is none.
+std::unique_ptr<juce::XmlElement> unitStateInside (const juce::MemoryBlock& hostChunk);
+
 // The 32 hexadecimal digits of the class identifier a VST3 description carries.
 juce::String classIdText (const juce::PluginDescription&);
 } // namespace lumora::host

@@ -1,8 +1,10 @@
 #include "tools/host/X11Display.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace lumora::x11
 {
@@ -26,12 +28,17 @@ struct Connection
     Display* display;
 };
 
+bool hasXTest (Display* display)
+{
+    int event = 0, error = 0, major = 0, minor = 0;
+    return display != nullptr && XTestQueryExtension (display, &event, &error, &major, &minor);
+}
+
 bool fakePointer (int x, int y, bool click)
 {
     Connection c;
-    int event = 0, error = 0, major = 0, minor = 0;
 
-    if (c.display == nullptr || ! XTestQueryExtension (c.display, &event, &error, &major, &minor))
+    if (! hasXTest (c.display))
         return false;
 
     XTestFakeMotionEvent (c.display, -1, x, y, CurrentTime);
@@ -43,6 +50,30 @@ bool fakePointer (int x, int y, bool click)
     }
 
     XSync (c.display, False);
+    return true;
+}
+
+// One stroke of the key that makes `symbol`, with Shift held where the key needs it.
+bool strike (Display* display, KeySym symbol)
+{
+    const KeyCode code = symbol == NoSymbol ? (KeyCode) 0 : XKeysymToKeycode (display, symbol);
+
+    if (code == 0)
+        return false;
+
+    const bool shifted = XkbKeycodeToKeysym (display, code, 0, 0) != symbol;
+    const auto shift = XKeysymToKeycode (display, XK_Shift_L);
+
+    if (shifted)
+        XTestFakeKeyEvent (display, shift, True, CurrentTime);
+
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+
+    if (shifted)
+        XTestFakeKeyEvent (display, shift, False, CurrentTime);
+
+    XSync (display, False);
     return true;
 }
 } // namespace
@@ -81,4 +112,37 @@ std::vector<std::uint32_t> grabScreen (int x, int y, int width, int height)
 bool clickAt (int x, int y) { return fakePointer (x, y, true); }
 
 bool movePointerTo (int x, int y) { return fakePointer (x, y, false); }
+
+bool typeText (const char* text)
+{
+    Connection c;
+
+    if (! hasXTest (c.display))
+        return false;
+
+    // Latin-1 characters are their own key symbols.
+    for (const char* p = text; *p != 0; ++p)
+        if (! strike (c.display, (KeySym) (unsigned char) *p))
+            return false;
+
+    return true;
+}
+
+bool pressKey (const char* keyName)
+{
+    Connection c;
+    return hasXTest (c.display) && strike (c.display, XStringToKeysym (keyName));
+}
+
+int screenWidth()
+{
+    Connection c;
+    return c.display != nullptr ? DisplayWidth (c.display, DefaultScreen (c.display)) : 0;
+}
+
+int screenHeight()
+{
+    Connection c;
+    return c.display != nullptr ? DisplayHeight (c.display, DefaultScreen (c.display)) : 0;
+}
 } // namespace lumora::x11

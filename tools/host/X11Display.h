@@ -24,4 +24,15 @@ bool clickAt (int x, int y);
 
 // Moves the real pointer to screen coordinates without clicking.
 bool movePointerTo (int x, int y);
+
+// Real key strokes through the XTEST extension, to whichever window has the keyboard: the
+// characters of a text (letters, digits and the punctuation of a plain US keyboard), or one key
+// named as X names it ("Return", "Tab", "Escape"); false without a display, the extension or a
+// key for every character.
+bool typeText (const char* text);
+bool pressKey (const char* keyName);
+
+// The size of the screen in pixels; 0 without a display.
+int screenWidth();
+int screenHeight();
 } // namespace lumora::x11

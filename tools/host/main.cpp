@@ -45,8 +45,13 @@ void printUsage()
                  "  --editor <s>           show the plug-in's editor in a window for this long instead of rendering\n"
                  "  --openings <n>         with --editor: open and close it this many times (default 1)\n"
                  "  --audio                with --editor: run a sine through the plug-in on another thread meanwhile\n"
-                 "  --click <x>,<y>        with --editor: click there (editor pixels) halfway through (repeatable)\n"
-                 "  --screenshot <f.png>   with --editor: write a picture of the window at the end\n";
+                 "  --click <x>,<y>        with --editor: click there (editor pixels) halfway through\n"
+                 "  --type <text>          with --editor: type this text halfway through\n"
+                 "  --key <name>           with --editor: press this key (X name: Return, Tab) halfway through\n"
+                 "  --wait <s>             with --editor: pause between the actions above\n"
+                 "                         (clicks, texts, keys and pauses happen in the order given)\n"
+                 "  --screenshot <f.png>   with --editor: write a picture of the window at the end\n"
+                 "  --whole-screen         with --screenshot: picture the whole screen instead\n";
 }
 
 void printDescription (const PluginDescription& d)
@@ -157,6 +162,16 @@ int showEditorOf (AudioPluginInstance& plugin, const EditorOptions& options, dou
     if (options.screenshot != File())
         std::cout << "Wrote:       " << options.screenshot.getFullPathName() << "\n";
 
+    // What the editor left behind, as the host sees it and as it would store it.
+    std::cout << "After the editor:\n";
+    printParameters (plugin);
+
+    MemoryBlock state;
+    plugin.getStateInformation (state);
+
+    if (const auto unitState = unitStateInside (state))
+        std::cout << "Preset name: \"" << unitState->getStringAttribute ("presetName") << "\"\n";
+
     return 0;
 }
 
@@ -222,8 +237,16 @@ int run (const StringArray& args)
         else if (a == "--click")
         {
             const auto xy = StringArray::fromTokens (next(), ",", "");
-            editorOptions.clicks.add ({ xy[0].getIntValue(), xy[1].getIntValue() });
+            editorOptions.actions.add ({ UserAction::Kind::click, { xy[0].getIntValue(), xy[1].getIntValue() }, {} });
         }
+        else if (a == "--type")
+            editorOptions.actions.add ({ UserAction::Kind::type, {}, next() });
+        else if (a == "--key")
+            editorOptions.actions.add ({ UserAction::Kind::key, {}, next() });
+        else if (a == "--wait")
+            editorOptions.actions.add ({ UserAction::Kind::wait, {}, {}, next().getDoubleValue() });
+        else if (a == "--whole-screen")
+            editorOptions.wholeScreen = true;
         else if (a == "--screenshot")
             editorOptions.screenshot = File::getCurrentWorkingDirectory().getChildFile (next());
         else

@@ -1,0 +1,527 @@
+// The preset bar's menu, loading, saving and stepping through preset files, and the "* " marker.
+
+#include "tests/editor/PresetFixture.h"
+
+using namespace juce;
+
+namespace
+{
+// The menu as lines: items by name, a sub-menu as "name >" with its items indented below it,
+// separators as "---".
+StringArray describe (const PopupMenu& menu, const String& indent = {})
+{
+    StringArray lines;
+
+    for (PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+
+        if (item.isSeparator)
+        {
+            lines.add (indent + "---");
+        }
+        else if (item.subMenu != nullptr)
+        {
+            lines.add (indent + item.text + " >");
+            lines.addArray (describe (*item.subMenu, indent + "  "));
+        }
+        else
+        {
+            EXPECT_TRUE (item.isEnabled) << item.text;
+            EXPECT_FALSE (item.isTicked) << item.text;
+            lines.add (indent + item.text);
+        }
+    }
+
+    return lines;
+}
+
+// The action of the item with this text, at any depth.
+std::function<void()> actionOf (const PopupMenu& menu, const String& text)
+{
+    for (PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().text == text)
+            return it.getItem().action;
+
+    return {};
+}
+
+StringArray namesRelativeTo (const Array<File>& files, const File& folder)
+{
+    StringArray names;
+
+    for (const auto& f : files)
+        names.add (f.getRelativePathFrom (folder));
+
+    return names;
+}
+
+String lines (const StringArray& s) { return s.joinIntoString ("\n"); }
+} // namespace
+
+//==============================================================================
+TEST_F (PresetTest, MenuAndListFollowTheFolderTree)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> presets; // relative paths written as presets
+        std::vector<const char*> otherFiles; // anything else
+        std::vector<const char*> menu; // below "Save..." and the separator
+        std::vector<const char*> list; // every preset in list order
+    };
+
+    const Case cases[] = {
+        { "folders and files interleaved, case ignored",
+          { "b.xml", "A.xml", "A-Folder/one.xml" },
+          {},
+          { "A-Folder >", "  one", "A", "b" },
+          { "A-Folder/one.xml", "A.xml", "b.xml" } },
+        { "a folder loses what follows its last dot", { "Vol.2/x.xml" }, {}, { "Vol >", "  x" }, { "Vol.2/x.xml" } },
+        { "folders without presets are left out",
+          { "Kept/k.XML" },
+          { "Docs/readme.txt", "Empty/Inner/.keep", "Kept/notes.txt" },
+          { "Kept >", "  k" },
+          { "Kept/k.XML" } },
+        { "three folders deep in the menu, four only in the list",
+          { "L1/L2/L3/three.xml", "L1/L2/L3/L4/four.xml" },
+          {},
+          { "L1 >", "  L2 >", "    L3 >", "      three" },
+          { "L1/L2/L3/L4/four.xml", "L1/L2/L3/three.xml" } },
+        { "a hyphen sorts before the separator in the list, after the end in the menu",
+          { "Tracks/a.xml", "Tracks-2/b.xml" },
+          {},
+          { "Tracks >", "  a", "Tracks-2 >", "  b" },
+          { "Tracks-2/b.xml", "Tracks/a.xml" } },
+        { "an empty folder", {}, {}, {}, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto root = folder ("tree");
+
+        for (const auto* path : c.presets)
+            writePreset (root.getChildFile (path), {});
+
+        for (const auto* path : c.otherFiles)
+        {
+            ASSERT_TRUE (root.getChildFile (path).getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (root.getChildFile (path).replaceWithText ("not a preset"));
+        }
+
+        openEditor();
+        StringArray menu { "Save...", "---" };
+
+        for (const auto* line : c.menu)
+            menu.add (line);
+
+        EXPECT_EQ (lines (describe (editor->createMenuFromDirectory (root.getFullPathName(), 1))), lines (menu));
+
+        StringArray list;
+
+        for (const auto* path : c.list)
+            list.add (path);
+
+        EXPECT_EQ (lines (namesRelativeTo (Lumora318AudioProcessorEditor::findPresetFiles (root), root)), lines (list));
+        closeEditor();
+    }
+}
+
+TEST_F (PresetTest, LinkedFoldersShowInTheMenuButAreNotEnteredForTheList)
+{
+    const auto root = folder ("tree");
+    const auto elsewhere = folder ("elsewhere");
+    writePreset (elsewhere.getChildFile ("far.xml"), {});
+    writePreset (root.getChildFile ("near.xml"), {});
+    ASSERT_TRUE (elsewhere.createSymbolicLink (root.getChildFile ("Linked"), true));
+
+    openEditor();
+    EXPECT_EQ (lines (describe (editor->createMenuFromDirectory (root.getFullPathName(), 1))),
+               "Save...\n---\nLinked >\n  far\nnear");
+    EXPECT_EQ (lines (namesRelativeTo (Lumora318AudioProcessorEditor::findPresetFiles (root), root)), "near.xml");
+}
+
+TEST_F (PresetTest, TheFactoryTreeMenuListsSaveThenFoldersAndInitInOneOrder)
+{
+    openEditor();
+    const auto menu = editor->createMenuFromDirectory (processor->pluginFolder.getFullPathName(), 1);
+
+    StringArray top;
+
+    for (PopupMenu::MenuItemIterator it (menu); it.next();)
+        top.add (it.getItem().isSeparator ? "---" : it.getItem().text + (it.getItem().subMenu != nullptr ? " >" : ""));
+
+    EXPECT_EQ (lines (top), "Save...\n---\nAmberline Loft >\nBasalt Room Seven >\nCinder Quay Mixing >\n"
+                            "Fenwhistle Audio >\nGravelpine Sound >\nHarrow Lane Attic >\nInit\nKettleburn Tracks >\n"
+                            "Lowmoor Signal >\nLumora >\nMarrowfield Mix >\nQuillspur Recording >\n"
+                            "Saltmarsh Patchbay >\nTallowick Room >\nTirvel >\nWrenhollow Mastering >");
+
+    EXPECT_EQ (editor->presetFileList.size(), 135);
+
+    // Clicking the name opens the same menu under it, built afresh. A menu stays open only while
+    // its process has the keyboard, as the window the user clicks in has.
+    ASSERT_NE (editor->getPeer(), nullptr);
+    editor->getPeer()->grabFocus();
+    ASSERT_TRUE (pumpUntil ([] { return Process::isForegroundProcess(); }));
+    click (*bar().presetSelect);
+    EXPECT_TRUE (PopupMenu::dismissAllActiveMenus());
+}
+
+TEST_F (PresetTest, MenuActionsLoadAPresetAndAskWhereToSave)
+{
+    const auto root = processor->pluginFolder;
+    writePreset (root.getChildFile ("Mine.xml"), { { "threshold", 0.25f } });
+
+    openEditor();
+    const auto menu = editor->createMenuFromDirectory (root.getFullPathName(), 1);
+
+    const auto load = actionOf (menu, "Mine");
+    ASSERT_TRUE (load != nullptr);
+    load();
+    EXPECT_EQ (shownName(), "Mine");
+    EXPECT_FLOAT_EQ (normalised ("threshold"), 0.25f);
+
+    File askedFrom;
+    editor->askForPresetFile = [&askedFrom] (const File& start, std::function<void (const File&)> chosen)
+    {
+        askedFrom = start;
+        chosen (File());
+    };
+
+    const auto save = actionOf (menu, "Save...");
+    ASSERT_TRUE (save != nullptr);
+    save();
+
+    // A loaded preset suggests its own file; a cancel changes nothing.
+    EXPECT_EQ (askedFrom, root.getChildFile ("Mine.xml"));
+    EXPECT_EQ (shownName(), "Mine");
+}
+
+TEST_F (PresetTest, ArrowsStepThroughTheListWithoutWrappingAround)
+{
+    const auto root = folder ("steps");
+    processor->pluginFolder = root;
+    writePreset (root.getChildFile ("a.xml"), { { "threshold", 0.1f } });
+    writePreset (root.getChildFile ("b.xml"), { { "threshold", 0.2f } });
+    writePreset (root.getChildFile ("c.xml"), { { "threshold", 0.3f } });
+
+    struct Case
+    {
+        const char* from; // the current slot's file; "" for none, "/..." outside the folder
+        bool next;
+        const char* loaded; // nullptr: nothing happens
+    };
+
+    const Case cases[] = {
+        { "", true, "a" },
+        { "", false, nullptr },
+        { "/tmp/elsewhere/x.xml", true, "a" },
+        { "/tmp/elsewhere/x.xml", false, nullptr },
+        { "a.xml", true, "b" },
+        { "a.xml", false, nullptr },
+        { "C.XML", false, "b" },
+        { "c.xml", true, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (String (c.from) + (c.next ? " next" : " previous"));
+        const String from (c.from);
+        const auto start = from.isEmpty() ? File() : from.startsWith ("/") ? File (from) : root.getChildFile (from);
+
+        processor->presetFilePath[0] = start;
+        openEditor();
+        ASSERT_EQ (editor->presetFileList.size(), 3);
+        const auto thresholdBefore = normalised ("threshold");
+        const auto nameBefore = shownName();
+
+        click (c.next ? *bar().presetNext : *bar().presetPrevious);
+
+        if (c.loaded == nullptr)
+        {
+            EXPECT_EQ (shownName(), nameBefore);
+            EXPECT_EQ (currentSlotFile(), start);
+            EXPECT_EQ (normalised ("threshold"), thresholdBefore);
+        }
+        else
+        {
+            EXPECT_EQ (shownName(), c.loaded);
+            EXPECT_EQ (currentSlotFile(), root.getChildFile (String (c.loaded) + ".xml"));
+            EXPECT_FALSE (processor->masterPresetModified->get()) << "stepping marks nothing";
+        }
+
+        closeEditor();
+    }
+}
+
+TEST_F (PresetTest, WithoutAPluginFolderTheMenuOnlySavesAndTheArrowsDoNothing)
+{
+    for (const bool exists : { false, true })
+    {
+        const auto root = home.folder.getChildFile ("nothing");
+        root.deleteRecursively();
+
+        if (exists)
+        {
+            ASSERT_TRUE (root.createDirectory().wasOk());
+        }
+
+        processor->pluginFolder = root;
+        openEditor();
+        EXPECT_EQ (lines (describe (editor->createMenuFromDirectory (root.getFullPathName(), 1))), "Save...\n---");
+        EXPECT_TRUE (editor->presetFileList.isEmpty());
+
+        click (*bar().presetNext);
+        click (*bar().presetPrevious);
+        EXPECT_EQ (shownName(), "Init");
+        EXPECT_EQ (currentSlotFile(), File());
+        closeEditor();
+    }
+}
+
+TEST_F (PresetTest, SavingTakesTheXmlExtensionShowsTheNameAndStoresTheFlags)
+{
+    openEditor();
+    settle();
+    ASSERT_EQ (shownName(), "Init");
+    processor->threshold->setValueNotifyingHost (0.8f);
+
+    const auto root = processor->pluginFolder;
+    File askedFrom;
+    editor->askForPresetFile = [&] (const File& start, std::function<void (const File&)> chosen)
+    {
+        askedFrom = start;
+        chosen (root.getChildFile ("Lead-1.2"));
+    };
+
+    editor->savePresetMenuAction();
+    EXPECT_EQ (askedFrom, root) << "nothing loaded: the folder itself";
+
+    const auto saved = root.getChildFile ("Lead-1.xml");
+    ASSERT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (shownName(), "Lead-1");
+    EXPECT_EQ (processor->presetName, "Lead-1");
+    EXPECT_EQ (currentSlotFile(), saved);
+    EXPECT_TRUE (editor->presetFileList.contains (saved));
+
+    editor->askForPresetFile = [&] (const File&, std::function<void (const File&)> chosen)
+    { chosen (root.getChildFile ("MyKick")); };
+    editor->savePresetMenuAction();
+
+    const auto kick = Lumora318AudioProcessor::readXmlDocument (root.getChildFile ("MyKick.xml"));
+    ASSERT_NE (kick, nullptr);
+    EXPECT_EQ (kick->getStringAttribute ("presetName"), "MyKick");
+    EXPECT_EQ (kick->getStringAttribute ("masterPresetLoaded"), "1.0");
+    EXPECT_EQ (kick->getStringAttribute ("masterPresetModified"), "0.0");
+    EXPECT_EQ (kick->getDoubleAttribute ("threshold"), (double) 0.8f);
+    EXPECT_EQ (shownName(), "MyKick");
+    EXPECT_TRUE (processor->masterPresetLoaded->get());
+    EXPECT_FALSE (processor->masterPresetModified->get());
+
+    // The saved document is the current slot now.
+    EXPECT_EQ (processor->presetTreeA["presetName"].toString(), "MyKick");
+    EXPECT_EQ (processor->presetTreeA["masterPresetLoaded"].toString(), "1.0");
+}
+
+TEST_F (PresetTest, AFailedSaveKeepsTheNameFlagsAndOldFileAndSaysWhy)
+{
+    const auto root = processor->pluginFolder;
+    const auto mine = writePreset (root.getChildFile ("Mine.xml"), { { "threshold", 0.25f } });
+    const auto before = mine.loadFileAsString();
+
+    openEditor();
+    editor->loadPreset (mine);
+    tick (10);
+    front().ratioKnob->setValue (12.0, sendNotificationSync);
+    ASSERT_EQ (shownName(), "* Mine");
+    const auto slotBefore = processor->presetTreeA.toXmlString();
+
+    editor->askForPresetFile = [&] (const File&, std::function<void (const File&)> chosen) { chosen (mine); };
+    const auto filesBefore = root.findChildFiles (File::findFiles, false).size();
+
+    ASSERT_TRUE (home.folder.setExecutePermission (true));
+    chmod (home.folder.getFullPathName().toRawUTF8(), 0755);
+
+    {
+        ScopedReadOnlyFolder readOnly (root);
+        editor->savePresetMenuAction();
+    }
+
+    EXPECT_EQ (mine.loadFileAsString(), before) << "the old file stays whole";
+    EXPECT_EQ (root.findChildFiles (File::findFiles, false).size(), filesBefore) << "no temporary file is left";
+    EXPECT_EQ (shownName(), "* Mine");
+    EXPECT_TRUE (processor->masterPresetModified->get());
+    EXPECT_EQ (processor->presetTreeA.toXmlString(), slotBefore);
+    EXPECT_EQ (currentSlotFile(), mine);
+
+    // Told, without stopping anything: which file, and why.
+    ASSERT_NE (editor->messageBox, nullptr);
+    EXPECT_TRUE (editor->messageBox->isCurrentlyModal());
+    EXPECT_TRUE (editor->messageBox->getName().contains ("Not Saved"));
+    EXPECT_TRUE (editor->messageBox->getDescription().contains (mine.getFullPathName()));
+    EXPECT_TRUE (editor->messageBox->getDescription().contains ("Permission denied"))
+        << editor->messageBox->getDescription();
+
+    ASSERT_NE (editor->messageBox->getPeer(), nullptr);
+    editor->messageBox->getPeer()->handleKeyPress (KeyPress (KeyPress::returnKey));
+    EXPECT_TRUE (pumpUntil ([this] { return editor->messageBox == nullptr; }));
+}
+
+TEST_F (PresetTest, TheMarkerComesOnceHalfASecondAfterALoadAndGoesWithTheNext)
+{
+    const auto root = processor->pluginFolder;
+    const auto first = writePreset (root.getChildFile ("First.xml"), {});
+    const auto second = writePreset (root.getChildFile ("Second.xml"), {});
+
+    openEditor();
+    tick (10);
+
+    // A fresh editor: the first change after half a second marks "Init".
+    front().ratioKnob->setValue (6.0, sendNotificationSync);
+    EXPECT_EQ (shownName(), "* Init");
+
+    editor->loadPreset (first);
+    EXPECT_EQ (shownName(), "First");
+
+    tick (6);
+    front().ratioKnob->setValue (7.0, sendNotificationSync);
+    EXPECT_EQ (shownName(), "First") << "300 ms after the load";
+    EXPECT_NEAR (processor->ratio->get(), 7.0f, 1e-4f) << "the change itself takes effect";
+
+    tick (4);
+    front().ratioKnob->setValue (8.0, sendNotificationSync);
+    EXPECT_EQ (shownName(), "* First");
+    EXPECT_TRUE (Lumora318AudioProcessor::isFlagSet (processor->presetTreeA["masterPresetModified"]));
+
+    front().ratioKnob->setValue (9.0, sendNotificationSync);
+    EXPECT_EQ (shownName(), "* First") << "once";
+
+    editor->loadPreset (second);
+    EXPECT_EQ (shownName(), "Second");
+    EXPECT_FALSE (processor->masterPresetModified->get());
+}
+
+TEST_F (PresetTest, WhatALoadChangesReachesTheHost)
+{
+    const auto file = writePreset (processor->pluginFolder.getChildFile ("Heard.xml"), { { "threshold", 0.25f } });
+    openEditor();
+
+    HostEars ears;
+    processor->addListener (&ears);
+    editor->loadPreset (file);
+    processor->removeListener (&ears);
+
+    // The host is told of the changed values, so it neither shows nor automates from old ones;
+    // the values the preset leaves as they were are not sent.
+    std::map<int, float> heard;
+
+    for (const auto& change : ears.changes)
+        heard[change.index] = change.value;
+
+    EXPECT_EQ (heard.count (processor->threshold->getParameterIndex()), 1u);
+    EXPECT_FLOAT_EQ (heard[processor->threshold->getParameterIndex()], 0.25f);
+    EXPECT_EQ (heard.count (processor->ratio->getParameterIndex()), 0u);
+    EXPECT_TRUE (ears.gestures.empty());
+}
+
+TEST_F (PresetTest, ALoadedFileShowsItsFileNameWhateverItsOwnNameSays)
+{
+    const auto mastering = processor->pluginFolder.getChildFile ("Lumora/Mastering.xml");
+    ASSERT_TRUE (mastering.existsAsFile());
+    const auto document = Lumora318AudioProcessor::readXmlDocument (mastering);
+    ASSERT_NE (document, nullptr);
+    ASSERT_NE (document->getStringAttribute ("presetName"), "Mastering");
+
+    openEditor();
+    editor->loadPreset (mastering);
+
+    EXPECT_EQ (shownName(), "Mastering");
+    EXPECT_EQ (processor->presetName, "Mastering");
+    EXPECT_EQ (currentSlotFile(), mastering);
+    EXPECT_EQ (processor->presetTreeA["presetName"].toString(), document->getStringAttribute ("presetName"))
+        << "the slot holds the file's own text";
+}
+
+TEST_F (PresetTest, DamagedHugeOrHostileFilesChangeNoParameterAndNoSlot)
+{
+    const auto root = folder ("hostile");
+    const auto valid = writePreset (root.getChildFile ("valid.xml"), { { "threshold", 0.9f } });
+    const auto validText = valid.loadFileAsString();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (const File&)> write;
+    };
+
+    const Case cases[] = {
+        { "cut short", [&] (const File& f) { f.replaceWithText (validText.substring (0, validText.length() / 2)); } },
+        { "another root",
+          [] (const File& f) { f.replaceWithText ("<?xml version=\"1.0\"?>\n<OTHER threshold=\"0.1\"/>"); } },
+        { "broken UTF-8",
+          [&] (const File& f)
+          {
+              MemoryBlock bytes (validText.toRawUTF8(), validText.getNumBytesAsUTF8());
+              bytes.append ("\xf0\x9f", 2);
+              f.replaceWithData (bytes.getData(), bytes.getSize());
+          } },
+        { "two megabytes",
+          [&] (const File& f)
+          {
+              f.replaceWithText (validText.replace ("presetName=\"valid\"",
+                                                    "presetName=\"" + String::repeatedString ("x", 2 << 20) + "\""));
+          } },
+        { "a DTD", [&] (const File& f) { f.replaceWithText ("<!DOCTYPE a [<!ENTITY b \"c\">]>" + validText); } },
+        { "empty", [] (const File& f) { f.replaceWithText ({}); } },
+    };
+
+    openEditor();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = root.getChildFile (String (c.name).replaceCharacter (' ', '-') + ".xml");
+        c.write (file);
+
+        const auto slotA = processor->presetTreeA.toXmlString();
+        const auto slotB = processor->presetTreeB.toXmlString();
+        const auto threshold = normalised ("threshold");
+
+        editor->loadPreset (file);
+
+        EXPECT_EQ (normalised ("threshold"), threshold);
+        EXPECT_EQ (processor->presetTreeA.toXmlString(), slotA);
+        EXPECT_EQ (processor->presetTreeB.toXmlString(), slotB);
+
+        // What a load always does: the file's name, the flags, the slot's file.
+        EXPECT_EQ (shownName(), file.getFileNameWithoutExtension());
+        EXPECT_TRUE (processor->masterPresetLoaded->get());
+        EXPECT_EQ (currentSlotFile(), file);
+    }
+}
+
+TEST_F (PresetTest, SlotTextsAreReadTheGuardedWay)
+{
+    const auto root = folder ("texts");
+    const auto file = root.getChildFile ("odd.xml");
+    writePreset (file, { { "threshold", 0.5f } });
+    auto text = file.loadFileAsString();
+    text = text.replace ("masterPresetModified=\"0.0\"", "masterPresetModified=\"-2147483648\"")
+               .replace ("presetName=\"odd\"", "presetName=\"base64:AAAA\"");
+    ASSERT_TRUE (file.replaceWithText (text));
+
+    openEditor();
+    tick (10);
+    editor->loadPreset (file);
+
+    // Text stays text, and the flag reads as the non-zero number it starts with.
+    EXPECT_TRUE (processor->presetTreeA["presetName"].isString());
+    EXPECT_EQ (processor->presetTreeA["presetName"].toString(), "base64:AAAA");
+    EXPECT_TRUE (Lumora318AudioProcessor::isFlagSet (processor->presetTreeA["masterPresetModified"]));
+
+    // Away to B and back: the slot's own texts decide the name and the marker.
+    click (*bar().presetB);
+    click (*bar().presetA);
+    EXPECT_EQ (shownName(), "* base64:AAAA");
+}
