@@ -157,7 +157,9 @@ Lumora318AudioProcessorEditor::Lumora318AudioProcessorEditor (Lumora318AudioProc
     if (const auto* display = Desktop::getInstance().getDisplays().getPrimaryDisplay())
         maximum = display->userArea;
 
-    setResizeLimits (nativeWidth, nativeHeight, maximum.getWidth(), maximum.getHeight());
+    // A screen smaller than the panel still lets the window grow from its smallest size.
+    setResizeLimits (nativeWidth, nativeHeight, jmax (nativeWidth, maximum.getWidth()),
+                     jmax (nativeHeight, maximum.getHeight()));
     getConstrainer()->setFixedAspectRatio ((double) ((float) nativeWidth / (float) nativeHeight));
 
     // As remembered, even beyond the limits; a damaged remembered size of nothing opens at the
@@ -335,12 +337,20 @@ void Lumora318AudioProcessorEditor::comboBoxChanged (ComboBox* box)
     else
         return;
 
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) box->getSelectedId()));
+    const auto chosen = parameter->convertTo0to1 ((float) box->getSelectedId());
 
-    // Suspending waits for a running block and keeps the next one out while the chain is rebuilt.
-    audioProcessor.suspendProcessing (true);
-    audioProcessor.prepareToPlay (audioProcessor.getSampleRate(), audioProcessor.getBlockSize());
-    audioProcessor.suspendProcessing (false);
+    // Showing the stored quality (every opening of the editor does) is no change: rebuilding the
+    // chain for it would interrupt the audio for nothing.
+    if (chosen != static_cast<AudioProcessorParameter*> (parameter)->getValue())
+    {
+        parameter->setValueNotifyingHost (chosen);
+
+        // Suspending waits for a running block and keeps the next one out while the chain is
+        // rebuilt.
+        audioProcessor.suspendProcessing (true);
+        audioProcessor.prepareToPlay (audioProcessor.getSampleRate(), audioProcessor.getBlockSize());
+        audioProcessor.suspendProcessing (false);
+    }
 
     refreshUIState();
 }
@@ -401,28 +411,41 @@ void Lumora318AudioProcessorEditor::writeToCurrentSlot (const AudioProcessorPara
                                                         double normalisedValue)
 {
     // The lit compare button decides, which after an early click may not be the current slot.
-    const bool slotA = master->headbar->presetA->getToggleState();
-    const ScopedLock lock (audioProcessor.stateLock);
-    auto& tree = slotA ? audioProcessor.presetTreeA : audioProcessor.presetTreeB;
-    auto& undo = slotA ? undoManagerA : undoManagerB;
-
-    tree.setProperty (Identifier (parameter.getName (1024)), normalisedValue, &undo);
+    recordInSlot (! master->headbar->presetA->getToggleState(), Identifier (parameter.getName (1024)), normalisedValue);
 }
 
-void Lumora318AudioProcessorEditor::showMessageBox (const String& title, const String& message)
+void Lumora318AudioProcessorEditor::recordInSlot (bool slotB, const Identifier& property, const var& value)
+{
+    auto& undo = slotB ? undoManagerB : undoManagerA;
+    undo.beginNewTransaction();
+
+    const ScopedLock lock (audioProcessor.stateLock);
+    (slotB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA).setProperty (property, value, &undo);
+}
+
+void Lumora318AudioProcessorEditor::showMessageBox (const String& title, const String& message,
+                                                    const StringArray& buttons, std::function<void (int)> onClose)
 {
     // Modal without a nested message loop: the caller (the constructor, a menu action) returns at
     // once, while the box keeps every click and key of the process to itself until dismissed.
     messageBox = std::make_unique<AlertWindow> (title, message, MessageBoxIconType::WarningIcon, nullptr);
-    messageBox->addButton ("OK", 1, KeyPress (KeyPress::returnKey));
+    messageBox->addButton (buttons[0], 1, KeyPress (KeyPress::returnKey));
+
+    if (buttons.size() > 1)
+        messageBox->addButton (buttons[1], 0, KeyPress (KeyPress::escapeKey));
 
     SafePointer<Lumora318AudioProcessorEditor> editor (this);
     messageBox->enterModalState (true,
                                  ModalCallbackFunction::create (
-                                     [editor] (int)
+                                     [editor, onClose] (int result)
                                      {
-                                         if (editor != nullptr)
-                                             editor->messageBox = nullptr;
+                                         if (editor == nullptr)
+                                             return;
+
+                                         editor->messageBox = nullptr;
+
+                                         if (onClose != nullptr)
+                                             onClose (result);
                                      }),
                                  false);
 }

@@ -50,6 +50,7 @@ public:
     void loadPresetMenuAction (const juce::File& file);
     void savePresetMenuAction();
     void savePresetAs (const juce::File& chosen);
+    void writePresetFile (const juce::File& file);
     void loadPreset (juce::File file);
     void setPresetModified();
 
@@ -104,7 +105,14 @@ public:
 private:
     void setTooltipDelay (int milliseconds);
     void writeToCurrentSlot (const juce::AudioProcessorParameter& parameter, double normalisedValue);
-    void showMessageBox (const juce::String& title, const juce::String& message);
+    // A warning box, modal without a nested message loop; `onClose` hears the result of the button
+    // pressed (1 for the first, with Return; 0 for the second, with Escape).
+    void showMessageBox (const juce::String& title, const juce::String& message,
+                         const juce::StringArray& buttons = { "OK" }, std::function<void (int)> onClose = {});
+
+    // Records a write into a slot through that slot's undo manager, each write a transaction of
+    // its own, so that the manager's limits keep the history bounded.
+    void recordInSlot (bool slotB, const juce::Identifier& property, const juce::var& value);
     void launchPresetFileChooser (const juce::File& start, std::function<void (const juce::File&)> chosen);
     void updateGainReductionLamp (bool lit);
 

@@ -116,7 +116,7 @@ void Lumora318AudioProcessorEditor::populatePresetBrowser()
     {
         const ScopedLock lock (audioProcessor.stateLock);
         name = audioProcessor.presetName;
-        modified = (slotB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA)[modifiedProperty];
+        modified = audioProcessor.currentSlotTree()[modifiedProperty];
     }
 
     auto& presetSelect = *master->headbar->presetSelect;
@@ -141,13 +141,7 @@ void Lumora318AudioProcessorEditor::setPresetModified()
         return;
 
     audioProcessor.masterPresetModified->setValueNotifyingHost (1.0f);
-
-    {
-        const ScopedLock lock (audioProcessor.stateLock);
-        const bool slotB = audioProcessor.isPresetB->get();
-        (slotB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA)
-            .setProperty (modifiedProperty, true, slotB ? &undoManagerB : &undoManagerA);
-    }
+    recordInSlot (audioProcessor.isPresetB->get(), modifiedProperty, true);
 
     auto& presetSelect = *master->headbar->presetSelect;
     presetSelect.setButtonText (withMarker (presetSelect.getButtonText()));
@@ -165,16 +159,29 @@ void Lumora318AudioProcessorEditor::togglePresetAB (Button* button)
     }
 
     const bool toB = button == master->headbar->presetB.get();
-    audioProcessor.isPresetB->setValueNotifyingHost (toB ? 1.0f : 0.0f);
-
     std::unique_ptr<XmlElement> xml;
     bool modified = false;
+    String name;
+    const auto before = valuesOf (audioProcessor);
 
     {
+        // The switch, the read and the load as one: a host saving in between would store the
+        // settings being left into the slot being entered. (isPresetB is private: setting it
+        // reaches no host.)
         const ScopedLock lock (audioProcessor.stateLock);
-        const auto& target = toB ? audioProcessor.presetTreeB : audioProcessor.presetTreeA;
+        audioProcessor.isPresetB->setValueNotifyingHost (toB ? 1.0f : 0.0f);
+
+        const auto& target = audioProcessor.currentSlotTree();
         xml = target.createXml();
         modified = Lumora318AudioProcessor::isFlagSet (target[modifiedProperty]);
+
+        if (xml != nullptr)
+        {
+            // The slot being left keeps what was recorded into it while it was current.
+            audioProcessor.loadStateFromXml (xml.get(), false);
+            name = xml->getStringAttribute ("presetName");
+            audioProcessor.presetName = name;
+        }
     }
 
     auto& presetSelect = *master->headbar->presetSelect;
@@ -187,17 +194,7 @@ void Lumora318AudioProcessorEditor::togglePresetAB (Button* button)
         return;
     }
 
-    // The slot being left keeps what was recorded into it while it was current.
-    const auto before = valuesOf (audioProcessor);
-    audioProcessor.loadStateFromXml (xml.get(), false);
     tellHostWhatChanged (audioProcessor, before);
-
-    const auto name = xml->getStringAttribute ("presetName");
-
-    {
-        const ScopedLock lock (audioProcessor.stateLock);
-        audioProcessor.presetName = name;
-    }
 
     auto text = audioProcessor.masterPresetLoaded->get() ? name : String ("Init");
 
@@ -224,11 +221,13 @@ void Lumora318AudioProcessorEditor::copyPresetToOtherSlot()
 
     if (p.isPresetB->get())
     {
+        undoManagerA.beginNewTransaction();
         p.presetTreeA.copyPropertiesFrom (p.presetTreeB, &undoManagerA);
         p.presetFilePath[0] = p.presetFilePath[1];
     }
     else
     {
+        undoManagerB.beginNewTransaction();
         p.presetTreeB.copyPropertiesFrom (p.presetTreeA, &undoManagerB);
         p.presetFilePath[1] = p.presetFilePath[0];
     }
@@ -241,19 +240,15 @@ void Lumora318AudioProcessorEditor::stepPreset (bool forward)
 
     {
         const ScopedLock lock (audioProcessor.stateLock);
-        current = audioProcessor.presetFilePath[audioProcessor.isPresetB->get() ? 1 : 0];
+        current = audioProcessor.currentSlotFile();
     }
 
-    int found = -1;
+    // The file itself where the list holds it; else the first that differs from it only in case.
+    int found = presetFileList.indexOf (current);
 
-    for (int i = 0; i < presetFileList.size(); ++i)
-    {
+    for (int i = 0; found < 0 && i < presetFileList.size(); ++i)
         if (samePathIgnoringCase (presetFileList.getReference (i), current))
-        {
             found = i;
-            break;
-        }
-    }
 
     // No wrap-around; from a file outside the list, forward starts at the first.
     File target;
@@ -297,7 +292,7 @@ void Lumora318AudioProcessorEditor::loadPreset (File file)
 
     {
         const ScopedLock lock (audioProcessor.stateLock);
-        audioProcessor.presetFilePath[audioProcessor.isPresetB->get() ? 1 : 0] = file;
+        audioProcessor.currentSlotFile() = file;
     }
 
     refreshUIState();
@@ -406,6 +401,30 @@ void Lumora318AudioProcessorEditor::launchPresetFileChooser (const File& start,
 void Lumora318AudioProcessorEditor::savePresetAs (const File& chosen)
 {
     const auto file = chosen.withFileExtension ("xml");
+
+    // The dialog asked before replacing the file it returned, but a name whose last dot is not
+    // the extension's ("Vocal v1.2") turns into another file ("Vocal v1.xml"), which may hold a
+    // preset of its own.
+    if (file != chosen && file.existsAsFile())
+    {
+        SafePointer<Lumora318AudioProcessorEditor> editor (this);
+        showMessageBox ("Lumora MX-318 - Replace Preset?",
+                        "A preset named \"" + file.getFileNameWithoutExtension() + "\" already exists in\n"
+                            + file.getParentDirectory().getFullPathName() + "\n\nReplace it?",
+                        { "Replace", "Cancel" },
+                        [editor, file] (int result)
+                        {
+                            if (editor != nullptr && result == 1)
+                                editor->writePresetFile (file);
+                        });
+        return;
+    }
+
+    writePresetFile (file);
+}
+
+void Lumora318AudioProcessorEditor::writePresetFile (const File& file)
+{
     const auto name = file.getFileNameWithoutExtension();
 
     // The document as it will stand once saved: written first, so that a write that fails leaves
@@ -439,7 +458,7 @@ void Lumora318AudioProcessorEditor::savePresetAs (const File& chosen)
         // The saved document becomes the current slot, which now stands for that file.
         const ScopedLock lock (audioProcessor.stateLock);
         audioProcessor.getStateAsXml (true);
-        audioProcessor.presetFilePath[audioProcessor.isPresetB->get() ? 1 : 0] = file;
+        audioProcessor.currentSlotFile() = file;
     }
 
     presetFileList = findPresetFiles (audioProcessor.pluginFolder);

@@ -667,6 +667,12 @@ void unpackPresets (ZipFile& archive, const File& folder)
 }
 } // namespace
 
+bool Lumora318AudioProcessor::isSlotBCurrent() const { return normalisedValue (*isPresetB) >= 0.5f; }
+
+ValueTree& Lumora318AudioProcessor::currentSlotTree() { return isSlotBCurrent() ? presetTreeB : presetTreeA; }
+
+File& Lumora318AudioProcessor::currentSlotFile() { return presetFilePath[isSlotBCurrent() ? 1 : 0]; }
+
 XmlElement Lumora318AudioProcessor::createStateDocument()
 {
     const ScopedLock lock (stateLock);
@@ -704,16 +710,8 @@ XmlElement Lumora318AudioProcessor::getStateAsXml (bool isSavingToPresetFile)
     const ScopedLock lock (stateLock);
     auto xml = createStateDocument();
 
-    if (normalisedValue (*isPresetB) >= 0.5f)
-    {
-        std::cerr << "Saving Preset B ValueTree" << std::endl;
-        presetTreeB = slotTreeFrom (xml);
-    }
-    else
-    {
-        std::cerr << "Saving Preset A ValueTree" << std::endl;
-        presetTreeA = slotTreeFrom (xml);
-    }
+    std::cerr << (isSlotBCurrent() ? "Saving Preset B ValueTree" : "Saving Preset A ValueTree") << std::endl;
+    currentSlotTree() = slotTreeFrom (xml);
 
     return xml;
 }
@@ -740,10 +738,7 @@ void Lumora318AudioProcessor::loadStateFromXml (XmlElement* xml, bool isLoadingF
     presetName = normalisedValue (*masterPresetLoaded) >= 0.5f ? xml->getStringAttribute ("presetName") : String();
 
     // isPresetB is never in a document, so this is the slot that was current before the call.
-    if (normalisedValue (*isPresetB) >= 0.5f)
-        presetTreeB = slotTreeFrom (*xml);
-    else
-        presetTreeA = slotTreeFrom (*xml);
+    currentSlotTree() = slotTreeFrom (*xml);
 
     reset();
 }

@@ -116,6 +116,11 @@ public:
     // on its own thread while the editor writes them on the message thread. The audio thread
     // never takes it.
     juce::CriticalSection stateLock;
+
+    // The current slot (chosen by isPresetB) and the preset file it stands for; under stateLock.
+    bool isSlotBCurrent() const;
+    juce::ValueTree& currentSlotTree();
+    juce::File& currentSlotFile();
     juce::String fileErrorText;
 
     // Facts about the host, for the diagnostic lines.

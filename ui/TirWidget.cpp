@@ -22,8 +22,8 @@ void TirWidget::addWidget (Slider& slider, AudioParameterFloat& parameter, Slide
     sliderList.add (&slider);
     parameterList.add (&parameter);
 
-    // The popup lives in the slider's top-level component, which is the editor while binding:
-    // the window itself, so the popup is scaled with everything else.
+    // The popup lives in the slider's top-level component, which is the editor while binding: it
+    // may then spread over the whole window, above every panel.
     if (showValuePopup)
         slider.setPopupDisplayEnabled (true, false, slider.getTopLevelComponent(), 2000);
 }

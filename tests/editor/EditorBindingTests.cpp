@@ -382,14 +382,16 @@ TEST_F (EditorTest, GearShowsAndHidesTheSettingsAndSaveWritesThePreferences)
     EXPECT_TRUE (processor->prefsFile.loadFileAsString().contains ("showTooltips=\"0\""));
 }
 
-TEST_F (EditorTest, OpeningReselectsBothQualitiesAndRePreparesTwice)
+TEST_F (EditorTest, OpeningShowsBothQualitiesWithoutRebuildingTheChain)
 {
     openEditor();
-    ASSERT_TRUE (waitForTicks());
+    ASSERT_TRUE (waitForTicks (2));
 
     EXPECT_EQ (settings().oversamplingOnline->getSelectedId(), 2);
     EXPECT_EQ (settings().oversamplingOffline->getSelectedId(), 2);
-    EXPECT_EQ (processor->prepares.load(), 2);
+
+    // Showing the stored qualities is no change: the audio runs on undisturbed.
+    EXPECT_EQ (processor->prepares.load(), 0);
     EXPECT_EQ (processor->oversamplingOnline->get(), 2.0f);
     EXPECT_EQ (processor->oversamplingOffline->get(), 2.0f);
     EXPECT_EQ (settings().latency->getText(),

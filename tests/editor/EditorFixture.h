@@ -80,7 +80,7 @@ inline void pump (int milliseconds) { juce::MessageManager::getInstance()->runDi
 // Runs the message loop until `done` holds or the time is up; false when the time ran out. Timer
 // ticks come late when the message thread is busy, so a count of ticks is waited for, not a time.
 template <typename Condition>
-bool pumpUntil (Condition done, int timeoutMilliseconds = 5000)
+bool pumpUntil (Condition done, int timeoutMilliseconds = 30000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
 

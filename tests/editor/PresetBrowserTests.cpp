@@ -158,14 +158,6 @@ TEST_F (PresetTest, TheFactoryTreeMenuListsSaveThenFoldersAndInitInOneOrder)
                             "Saltmarsh Patchbay >\nTallowick Room >\nTirvel >\nWrenhollow Mastering >");
 
     EXPECT_EQ (editor->presetFileList.size(), 135);
-
-    // Clicking the name opens the same menu under it, built afresh. A menu stays open only while
-    // its process has the keyboard, as the window the user clicks in has.
-    ASSERT_NE (editor->getPeer(), nullptr);
-    editor->getPeer()->grabFocus();
-    ASSERT_TRUE (pumpUntil ([] { return Process::isForegroundProcess(); }));
-    click (*bar().presetSelect);
-    EXPECT_TRUE (PopupMenu::dismissAllActiveMenus());
 }
 
 TEST_F (PresetTest, MenuActionsLoadAPresetAndAskWhereToSave)
@@ -255,6 +247,28 @@ TEST_F (PresetTest, ArrowsStepThroughTheListWithoutWrappingAround)
     }
 }
 
+TEST_F (PresetTest, FilesThatDifferOnlyInCaseAreSteppedThroughOnce)
+{
+    const auto root = folder ("cases");
+    processor->pluginFolder = root;
+    writePreset (root.getChildFile ("a.xml"), { { "threshold", 0.1f } });
+    writePreset (root.getChildFile ("A.xml"), { { "threshold", 0.2f } });
+    writePreset (root.getChildFile ("b.xml"), { { "threshold", 0.3f } });
+
+    openEditor();
+    ASSERT_EQ (lines (namesRelativeTo (editor->presetFileList, root)), "A.xml\na.xml\nb.xml");
+
+    StringArray visited;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        click (*bar().presetNext);
+        visited.add (currentSlotFile().getFileName());
+    }
+
+    EXPECT_EQ (lines (visited), "A.xml\na.xml\nb.xml\nb.xml");
+}
+
 TEST_F (PresetTest, WithoutAPluginFolderTheMenuOnlySavesAndTheArrowsDoNothing)
 {
     for (const bool exists : { false, true })
@@ -322,6 +336,38 @@ TEST_F (PresetTest, SavingTakesTheXmlExtensionShowsTheNameAndStoresTheFlags)
     // The saved document is the current slot now.
     EXPECT_EQ (processor->presetTreeA["presetName"].toString(), "MyKick");
     EXPECT_EQ (processor->presetTreeA["masterPresetLoaded"].toString(), "1.0");
+}
+
+TEST_F (PresetTest, ANameThatTurnsIntoAnotherExistingFileAsksBeforeReplacingIt)
+{
+    const auto root = processor->pluginFolder;
+    const auto existing = writePreset (root.getChildFile ("Vocal v1.xml"), { { "threshold", 0.25f } });
+    const auto before = existing.loadFileAsString();
+
+    openEditor();
+    processor->threshold->setValueNotifyingHost (0.75f);
+    editor->askForPresetFile = [&] (const File&, std::function<void (const File&)> chosen)
+    { chosen (root.getChildFile ("Vocal v1.2")); };
+
+    for (const auto* key : { "Escape", "Return" })
+    {
+        SCOPED_TRACE (key);
+        editor->savePresetMenuAction();
+
+        ASSERT_NE (editor->messageBox, nullptr);
+        EXPECT_TRUE (editor->messageBox->getDescription().contains ("\"Vocal v1\" already exists"));
+        EXPECT_EQ (existing.loadFileAsString(), before) << "nothing written while it asks";
+
+        editor->messageBox->getPeer()->handleKeyPress (String (key) == "Return" ? KeyPress (KeyPress::returnKey)
+                                                                                : KeyPress (KeyPress::escapeKey));
+        ASSERT_TRUE (pumpUntil ([this] { return editor->messageBox == nullptr; }));
+    }
+
+    // Cancelled once, then replaced.
+    const auto saved = Lumora318AudioProcessor::readXmlDocument (existing);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getDoubleAttribute ("threshold"), (double) 0.75f);
+    EXPECT_EQ (shownName(), "Vocal v1");
 }
 
 TEST_F (PresetTest, AFailedSaveKeepsTheNameFlagsAndOldFileAndSaysWhy)

@@ -229,50 +229,83 @@ TEST_F (SlotTest, ASlotWithoutATreeShowsInitAndChangesNothingButTheSlot)
     EXPECT_NE (diagnostics.find ("Preset A XML is null\n"), std::string::npos) << diagnostics;
 }
 
-TEST_F (SlotTest, AHostSavingAndRestoringOnItsOwnThreadNeverCorruptsTheSlots)
+namespace
 {
-    openSettled();
-    const auto root = processor->pluginFolder;
+// A host that saves the state on a thread of its own, again and again until it goes, and
+// restores each saved state at once if asked to.
+class BusyHost
+{
+public:
+    BusyHost (AudioProcessor& p, bool restores)
+        : thread (
+            [this, &p, restores]
+            {
+                while (! stop)
+                {
+                    MemoryBlock chunk;
+                    p.getStateInformation (chunk);
 
-    MemoryBlock start;
-    processor->getStateInformation (start);
+                    if (restores)
+                        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+                    ++rounds;
+                }
+            })
+    {
+    }
+
+    ~BusyHost()
+    {
+        stop = true;
+        thread.join();
+    }
 
     std::atomic<bool> stop { false };
     std::atomic<int> rounds { 0 };
 
-    std::thread host (
-        [&]
-        {
-            while (! stop)
-            {
-                MemoryBlock chunk;
-                processor->getStateInformation (chunk);
-                processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
-                ++rounds;
-            }
-        });
+private:
+    std::thread thread;
+};
+} // namespace
+
+TEST_F (SlotTest, AHostSavingAndRestoringOnItsOwnThreadNeverCorruptsTheSlots)
+{
+    openSettled();
+
+    // Each slot keeps the threshold on its own side of 0 dB, so a slot that ever took the other's
+    // settings shows. (A host that restores what it saved a moment ago may of course put one
+    // slot's settings into the other, which is current by then; that host comes below.)
+    const auto slotThreshold = [this] (const ValueTree& tree)
+    { return processor->threshold->convertFrom0to1 ((float) (double) tree["threshold"]); };
+
+    turnThreshold (-6.0);
+    click (*bar().presetB);
+    turnThreshold (6.0);
 
     testing::internal::CaptureStderr();
 
-    for (int i = 0; i < 150; ++i)
     {
-        // Radio clicks, as the mouse gives them: the other button first, then this one.
-        (i % 2 == 0 ? bar().presetB : bar().presetA)->setToggleState (true, sendNotificationSync);
-        turnThreshold (-10.0 + (double) (i % 20));
-        front().eq003Slider->setValue ((double) (i % 8) - 4.0, sendNotificationSync);
+        BusyHost host (*processor, false);
 
-        if (i % 5 == 0)
-            editor->buttonClicked (bar().presetCopy.get());
+        for (int i = 0; i < 200; ++i)
+        {
+            // Radio clicks, as the mouse gives them: the other button first, then this one.
+            const bool toB = i % 2 == 1;
+            (toB ? bar().presetB : bar().presetA)->setToggleState (true, sendNotificationSync);
 
-        if (i % 25 == 0)
-            editor->loadPreset (root.getChildFile ("Init.xml"));
+            // The slot switched to brings its own settings.
+            EXPECT_EQ (processor->threshold->get() > 0.0f, toB) << i;
+
+            turnThreshold ((toB ? 2.0 : -12.0) + (double) (i % 9));
+            front().eq003Slider->setValue ((double) (i % 8) - 4.0, sendNotificationSync);
+
+            const ScopedLock lock (processor->stateLock);
+            EXPECT_GT (slotThreshold (processor->presetTreeB), 0.0f) << i;
+            EXPECT_LT (slotThreshold (processor->presetTreeA), 0.0f) << i;
+        }
+
+        EXPECT_GT (host.rounds.load(), 0);
     }
-
-    stop = true;
-    host.join();
-    testing::internal::GetCapturedStderr();
-
-    EXPECT_GT (rounds.load(), 0);
 
     for (const auto* tree : { &processor->presetTreeA, &processor->presetTreeB })
     {
@@ -282,7 +315,33 @@ TEST_F (SlotTest, AHostSavingAndRestoringOnItsOwnThreadNeverCorruptsTheSlots)
         EXPECT_EQ (tree->getNumChildren(), 0);
     }
 
-    // And the state still goes round whole.
+    // Switches, knobs, loads and copies under a host that also restores: the trees stay whole,
+    // and the state still goes round whole.
+    {
+        BusyHost host (*processor, true);
+
+        for (int i = 0; i < 200; ++i)
+        {
+            (i % 2 == 0 ? bar().presetB : bar().presetA)->setToggleState (true, sendNotificationSync);
+            turnThreshold ((double) (i % 20) - 10.0);
+            editor->buttonClicked (bar().presetCopy.get());
+
+            if (i % 10 == 0)
+                editor->loadPreset (processor->pluginFolder.getChildFile ("Init.xml"));
+        }
+
+        EXPECT_GT (host.rounds.load(), 0);
+    }
+
+    for (const auto* tree : { &processor->presetTreeA, &processor->presetTreeB })
+    {
+        ASSERT_TRUE (tree->isValid());
+        EXPECT_EQ (tree->getNumProperties(), 30) << tree->toXmlString();
+        EXPECT_EQ (tree->getNumChildren(), 0);
+    }
+
+    testing::internal::GetCapturedStderr();
+
     MemoryBlock after;
     processor->getStateInformation (after);
     auto restored = std::make_unique<Lumora318AudioProcessor>();

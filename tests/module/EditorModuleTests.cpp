@@ -171,8 +171,9 @@ TEST (EditorThroughTheModule, APresetSavedFromOneInstanceLoadsInAnotherWithItsPa
                                    "--set",    "ratio=0.7",
                                    "--set",    "gEQgain3=0.8",
                                    "--set",    "compressorEnabled=0",
-                                   "--editor", "8",
+                                   "--editor", "10",
                                    "--click",  "160,16",
+                                   "--wait",   "1",
                                    "--click",  "90,35",
                                    "--wait",   "1",
                                    "--click",  fileNameBox,
@@ -184,7 +185,7 @@ TEST (EditorThroughTheModule, APresetSavedFromOneInstanceLoadsInAnotherWithItsPa
         preferencesFile().getParentDirectory().getParentDirectory().getChildFile ("Lumora MX-318/AAA Kick.xml");
     ASSERT_TRUE (saved.existsAsFile()) << saving.output;
 
-    const auto loading = runHost ({ "--editor", "4", "--click", "303,16" });
+    const auto loading = runHost ({ "--editor", "4", "--wait", "1", "--click", "303,16" });
     ASSERT_EQ (loading.exitCode, 0) << loading.output;
 
     const auto after = [] (const String& output)
