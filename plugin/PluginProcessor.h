@@ -9,6 +9,9 @@
 
 #include <atomic>
 
+// The plug-in instance. Its construction, parameters and answers to the host are in
+// PluginProcessor.cpp, its audio engine in PluginProcessorAudio.cpp, and its state, presets and
+// preferences in PluginProcessorState.cpp.
 class Lumora318AudioProcessor : public juce::AudioProcessor
 {
 public:
