@@ -5,6 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 /*  One tube amplifier stage as a memoryless waveshaper: a smoothed input gain, a soft clip that
     follows the rational tanh above a threshold (mode 0), the same clip plus a rectified term that
@@ -60,6 +65,22 @@ public:
         // The settings are fixed for the whole block: one snapshot (with one conversion of the
         // rectified level) serves every sample and stays in registers.
         const auto curve = shaper();
+
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<SampleType, float>)
+        {
+            // With both gains settled every sample goes through the same fixed arithmetic, so four
+            // at a time take the very same operations, without a branch that noise would mislead.
+            if (! inputGainDb.isSmoothing() && ! outputGainDb.isSmoothing())
+            {
+                for (size_t channel = 0; channel < numChannels; ++channel)
+                    processSettledChannel (inputBlock.getChannelPointer (channel),
+                                           outputBlock.getChannelPointer (channel), numSamples, curve);
+
+                return;
+            }
+        }
+#endif
 
         for (size_t channel = 0; channel < numChannels; ++channel)
             processChannel (inputBlock.getChannelPointer (channel), outputBlock.getChannelPointer (channel), numSamples,
@@ -215,4 +236,120 @@ private:
         inputGainDb = inputGain;
         outputGainDb = outputGain;
     }
+
+#if defined(__SSE2__)
+    // Four lanes of exactly the scalar path's operations, in its order: the comparisons of jlimit,
+    // jmin and jmax become masks choosing between the same values (so NaN goes where it goes
+    // there), the absolute value clears the sign bit as fabs does, and a negation flips it.
+    struct Lanes
+    {
+        static __m128 all (float v) noexcept { return _mm_set1_ps (v); }
+        static __m128 pick (__m128 mask, __m128 ifTrue, __m128 ifFalse) noexcept
+        {
+            return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
+        }
+        static __m128 signBit() noexcept { return _mm_set1_ps (-0.0f); }
+        static __m128 abs (__m128 x) noexcept { return _mm_andnot_ps (signBit(), x); }
+
+        // jlimit (lo, hi, v): v < lo ? lo : (hi < v ? hi : v)
+        static __m128 limit (__m128 lo, __m128 hi, __m128 v) noexcept
+        {
+            return pick (_mm_cmplt_ps (v, lo), lo, pick (_mm_cmplt_ps (hi, v), hi, v));
+        }
+
+        // jmin (a, b): b < a ? b : a;  jmax (a, b): a < b ? b : a
+        static __m128 min (__m128 a, __m128 b) noexcept { return pick (_mm_cmplt_ps (b, a), b, a); }
+        static __m128 max (__m128 a, __m128 b) noexcept { return pick (_mm_cmplt_ps (a, b), b, a); }
+
+        // The framework's rational tanh, term by term.
+        static __m128 tanh (__m128 x) noexcept
+        {
+            const auto x2 = _mm_mul_ps (x, x);
+            const auto numerator = _mm_mul_ps (
+                x, _mm_add_ps (
+                       all (135135.0f),
+                       _mm_mul_ps (x2, _mm_add_ps (all (17325.0f), _mm_mul_ps (x2, _mm_add_ps (all (378.0f), x2))))));
+            const auto denominator = _mm_add_ps (
+                all (135135.0f),
+                _mm_mul_ps (x2,
+                            _mm_add_ps (all (62370.0f),
+                                        _mm_mul_ps (x2, _mm_add_ps (all (3150.0f), _mm_mul_ps (all (28.0f), x2))))));
+            return _mm_div_ps (numerator, denominator);
+        }
+
+        static __m128 softClip (__m128 a, float t, float m) noexcept
+        {
+            const auto knee = t == 1.0f ? kneeSubstitute : t;
+            const auto span = m - knee;
+            __m128 clipped;
+
+            if (! (span > 0.0f))
+            {
+                clipped = all (knee);
+            }
+            else
+            {
+                const auto u = min (_mm_div_ps (_mm_sub_ps (a, all (knee)), all (span)), all (inputLimit));
+                clipped = _mm_add_ps (all (knee), _mm_mul_ps (all (span), tanh (u)));
+            }
+
+            return pick (_mm_cmpgt_ps (a, all (t)), clipped, a);
+        }
+
+        static __m128 shape (__m128 x, const Shaper& curve) noexcept
+        {
+            if (curve.mode != 0 && curve.mode != 6)
+                return x;
+
+            const auto limited = limit (all (-inputLimit), all (inputLimit), x);
+            auto y = softClip (abs (limited), curve.threshold, curve.mode == 0 ? mode0Ceiling : curve.ceiling);
+            y = pick (_mm_cmplt_ps (limited, _mm_setzero_ps()), _mm_xor_ps (y, signBit()), y);
+
+            if (curve.mode == 0)
+                return max (min (y, all (curve.positiveLimit)), all (-mode0Ceiling));
+
+            y = _mm_add_ps (y, _mm_mul_ps (all (curve.rectifiedGain), abs (x)));
+            const auto clamp = juce::jmax (curve.ceiling, 0.0f);
+            return limit (all (-clamp), all (clamp), y);
+        }
+    };
+
+    void processSettledChannel (const float* input, float* output, size_t numSamples, const Shaper curve) noexcept
+    {
+        // A settled smoother gives its target at every step, so one conversion serves the block.
+        const auto applyInputGain = useInputGain, applyOutputGain = useOutputGain;
+        const auto inputGain = applyInputGain ? dbToGain (inputGainDb.getTargetValue()) : 1.0f;
+        const auto outputGain = applyOutputGain ? dbToGain (outputGainDb.getTargetValue()) : 1.0f;
+        const auto wet = mixProportion;
+        const auto dry = 1.0f - wet;
+
+        size_t i = 0;
+
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            const auto x = _mm_loadu_ps (input + i);
+            const auto driven = applyInputGain ? _mm_mul_ps (x, Lanes::all (inputGain)) : x;
+            auto y = Lanes::shape (driven, curve);
+            y = _mm_add_ps (_mm_mul_ps (y, Lanes::all (wet)), _mm_mul_ps (x, Lanes::all (dry)));
+
+            if (applyOutputGain)
+                y = _mm_mul_ps (y, Lanes::all (outputGain));
+
+            _mm_storeu_ps (output + i, y);
+        }
+
+        for (; i < numSamples; ++i)
+        {
+            const auto x = input[i];
+            const auto driven = applyInputGain ? x * inputGain : x;
+            auto y = curve (driven);
+            y = y * wet + x * dry;
+
+            if (applyOutputGain)
+                y *= outputGain;
+
+            output[i] = y;
+        }
+    }
+#endif
 };

@@ -187,6 +187,29 @@ public:
     int uiWidth = 0;
     int uiHeight = 0;
 
+    // Where the processing time goes, stage by stage, summed in high-resolution ticks. Only the
+    // engine benchmark hands one in; without one the chain runs untimed, at no cost.
+    struct StageTimes
+    {
+        enum Stage
+        {
+            parameters,
+            upsampling,
+            preEq,
+            sidechain,
+            compressor,
+            tubes,
+            postEq,
+            downsampling,
+            meters,
+            numStages
+        };
+
+        juce::int64 ticks[numStages] {};
+    };
+
+    StageTimes* stageTimes = nullptr;
+
 private:
     static juce::dsp::IIR::Coefficients<float>::Ptr makeEmptyCoefficients();
 
@@ -195,6 +218,7 @@ private:
     int getChannelCount() const;
     int getQuality (bool& offlineBranch) const;
     void updateLatency();
+    template <bool timed>
     void processPiece (juce::dsp::AudioBlock<float> mainBlock);
 
     //==============================================================================

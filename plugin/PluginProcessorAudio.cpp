@@ -251,7 +251,16 @@ void Lumora318AudioProcessor::processBlock (AudioBuffer<float>& buffer, MidiBuff
     auto mainBlock = dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels);
 
     for (int start = 0; start < numSamples; start += maxPiece)
-        processPiece (mainBlock.getSubBlock ((size_t) start, (size_t) jmin (maxPiece, numSamples - start)));
+    {
+        const auto piece = mainBlock.getSubBlock ((size_t) start, (size_t) jmin (maxPiece, numSamples - start));
+
+        if (stageTimes != nullptr)
+            processPiece<true> (piece);
+        else
+            processPiece<false> (piece);
+    }
+
+    const auto metersStart = stageTimes != nullptr ? Time::getHighResolutionTicks() : 0;
 
     const auto levelOf = [&buffer, numSamples] (int channel)
     {
@@ -265,16 +274,36 @@ void Lumora318AudioProcessor::processBlock (AudioBuffer<float>& buffer, MidiBuff
     const bool enabled = isOn (pluginEnabled);
     outputLevelLeft.store (enabled ? peakLevelLeft : -100.0f);
     outputLevelRight.store (enabled ? peakLevelRight : -100.0f);
+
+    if (stageTimes != nullptr)
+        stageTimes->ticks[StageTimes::meters] += Time::getHighResolutionTicks() - metersStart;
 }
 
+template <bool timed>
 void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
 {
+    // Laps of the stage clock; compiled away in the untimed chain.
+    auto lapStart = timed ? Time::getHighResolutionTicks() : 0;
+    const auto lap = [this, &lapStart] (StageTimes::Stage stage)
+    {
+        if constexpr (timed)
+        {
+            const auto now = Time::getHighResolutionTicks();
+            stageTimes->ticks[stage] += now - lapStart;
+            lapStart = now;
+        }
+        else
+        {
+            ignoreUnused (this, lapStart, stage);
+        }
+    };
+
     const auto channels = mainBlock.getNumChannels();
 
-    sidechainBlock.clear();
-    gainBlock.clear();
-
+    // The side-chain and gain blocks need no clearing: the piece's side-chain samples are copied
+    // in and the gain computer writes a gain for every one of them before anything reads them.
     updateParameters();
+    lap (StageTimes::parameters);
 
     bypassMixer.pushDrySamples (mainBlock);
 
@@ -282,6 +311,7 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
 
     oversampledBlock = oversampler->processSamplesUp (mainBlock);
     const auto n = oversampledBlock.getNumSamples();
+    lap (StageTimes::upsampling);
 
     preEqMixer.pushDrySamples (oversampledBlock);
 
@@ -289,6 +319,7 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
         processFilter (*filter, oversampledBlock);
 
     preEqMixer.mixWetSamples (oversampledBlock);
+    lap (StageTimes::preEq);
 
     // The detector hears the audio after the EQ in front of the compressor, but never the listen
     // curves. Only this block's samples are filtered, so the skipped tail of the storage never
@@ -307,6 +338,8 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
         processFilter (listenHFFilter, oversampledBlock);
         processFilter (listenLFFilter, oversampledBlock);
     }
+
+    lap (StageTimes::sidechain);
 
     compressorMixer.pushDrySamples (oversampledBlock);
 
@@ -331,6 +364,7 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
     gainReductionMeter.setTargetValue (isOn (pluginEnabled) && isOn (compressorEnabled) ? reduction : 0.0f);
 
     compressorMixer.mixWetSamples (oversampledBlock);
+    lap (StageTimes::compressor);
 
     tubeMixer.pushDrySamples (oversampledBlock);
 
@@ -338,6 +372,7 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
         stage->process (dsp::ProcessContextReplacing<float> (oversampledBlock));
 
     tubeMixer.mixWetSamples (oversampledBlock);
+    lap (StageTimes::tubes);
 
     postEqMixer.pushDrySamples (oversampledBlock);
 
@@ -346,10 +381,12 @@ void Lumora318AudioProcessor::processPiece (dsp::AudioBlock<float> mainBlock)
         processFilter (*filter, oversampledBlock);
 
     postEqMixer.mixWetSamples (oversampledBlock);
+    lap (StageTimes::postEq);
 
     oversampler->processSamplesDown (mainBlock);
 
     outputGainStage.process (dsp::ProcessContextReplacing<float> (mainBlock));
 
     bypassMixer.mixWetSamples (mainBlock);
+    lap (StageTimes::downsampling);
 }

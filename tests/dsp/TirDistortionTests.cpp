@@ -387,3 +387,85 @@ TEST (TirDistortion, ReusedGainConversionsLeaveEveryOutputBitUnchanged)
         }
     }
 }
+
+TEST (TirDistortion, SettledGainsTakeTheSameArithmeticForEverySampleFourAtATime)
+{
+    // With settled gains the stage shapes several samples at once. Every bit must be what the
+    // stage gives one sample at a time, for the values where shortcuts go wrong: signed zeros,
+    // flushed and tiny values, the thresholds and the limits, infinities and NaN.
+    const float threshold = 0.2f;
+    std::vector<float> inputs { 0.0f,
+                                -0.0f,
+                                1.0e-40f,
+                                -1.0e-40f,
+                                1.0e-8f,
+                                threshold,
+                                -threshold,
+                                0.2000001f,
+                                0.1999999f,
+                                1.0f,
+                                -1.0f,
+                                4.999f,
+                                5.0f,
+                                -5.0f,
+                                5.001f,
+                                120.0f,
+                                -120.0f,
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN() };
+
+    for (int i = 0; i < 333; ++i)
+        inputs.push_back (std::sin ((float) i * 0.37f) * (float) (i % 7) * 0.9f);
+
+    struct Case
+    {
+        int mode;
+        float clipThreshold, clipCeiling;
+        bool useGains;
+        float mix;
+    };
+
+    const Case cases[] = {
+        { 0, 0.01f, 1.0f, true, 1.0f },       { 0, 0.2f, 1.0f, true, 0.3f }, { 0, 1.0f, 1.0f, false, 1.0f },
+        { 6, 0.23f, 1.9952623f, true, 1.0f }, { 6, 0.5f, 0.4f, true, 1.0f }, { 6, 0.5f, -1.0f, false, 0.7f },
+        { 3, 0.2f, 1.0f, true, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "mode " << c.mode << ", threshold " << c.clipThreshold << ", ceiling "
+                                         << c.clipCeiling << (c.useGains ? ", gains" : "") << ", mix " << c.mix);
+        Distortion stage;
+        configure (stage, { "case", c.mode, c.clipThreshold, c.clipCeiling, -50.0f }, c.useGains);
+        stage.mixProportion = c.mix;
+        prepare (stage);
+
+        // Past the glide of the first preparation, so that the gains stand still.
+        std::vector<float> warmUp ((size_t) rampSteps + 10, 0.0f);
+        processMono (stage, warmUp);
+        ASSERT_FALSE (stage.inputGainDb.isSmoothing());
+        ASSERT_FALSE (stage.outputGainDb.isSmoothing());
+
+        // One sample at a time, as the stage is defined.
+        std::vector<float> expected;
+        const auto curve = stage.shaper();
+        const auto inputGain = Distortion::dbToGain (stage.inputGainDb.getTargetValue());
+        const auto outputGain = Distortion::dbToGain (stage.outputGainDb.getTargetValue());
+
+        for (const auto x : inputs)
+        {
+            auto y = curve (c.useGains ? x * inputGain : x);
+            y = y * c.mix + x * (1.0f - c.mix);
+            expected.push_back (c.useGains ? y * outputGain : y);
+        }
+
+        // Lengths that leave every possible remainder after the groups of four.
+        for (const size_t length : { inputs.size(), inputs.size() - 1, inputs.size() - 2, inputs.size() - 3 })
+        {
+            const std::vector<float> in (inputs.begin(), inputs.begin() + (long) length);
+            const std::vector<float> want (expected.begin(), expected.begin() + (long) length);
+            EXPECT_TRUE (bitIdentical (processMono (stage, in), want)) << length;
+        }
+    }
+}
