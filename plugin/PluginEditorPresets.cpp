@@ -59,8 +59,6 @@ bool samePathIgnoringCase (const File& a, const File& b)
     return a.getFullPathName().toUpperCase() == b.getFullPathName().toUpperCase();
 }
 
-bool isPresetFileName (const File& file) { return file.getFileName().toUpperCase().endsWith (".XML"); }
-
 bool hasItems (const PopupMenu& menu)
 {
     for (PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -81,7 +79,7 @@ void collectPresetFiles (const File& folder, Array<File>& found)
             if (! file.isSymbolicLink())
                 collectPresetFiles (file, found);
         }
-        else if (isPresetFileName (file))
+        else if (Lumora318AudioProcessor::isPresetFileName (file))
         {
             found.add (file);
         }
@@ -338,7 +336,7 @@ PopupMenu Lumora318AudioProcessorEditor::createMenuFromDirectory (const String& 
             if (hasItems (folderMenu))
                 menu.addSubMenu (entry.getFileNameWithoutExtension(), folderMenu, true);
         }
-        else if (isPresetFileName (entry))
+        else if (Lumora318AudioProcessor::isPresetFileName (entry))
         {
             menu.addItem (entry.getFileNameWithoutExtension(),
                           [editor, entry]

@@ -248,6 +248,9 @@ public:
     // non-zero integer, "true" or "yes"), with the integer read the saturating way.
     static bool isFlagSet (const juce::var& value);
 
+    // A preset file by its name: any file ending in ".xml", whatever the case.
+    static bool isPresetFileName (const juce::File& file);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lumora318AudioProcessor)
 };

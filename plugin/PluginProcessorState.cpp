@@ -135,8 +135,6 @@ int readLeadingInt (const String& text)
                          negative ? -magnitude : magnitude);
 }
 
-bool isPresetFileName (const File& file) { return file.getFileName().toUpperCase().endsWith (".XML"); }
-
 // True when a folder between `root` (not included) and `folder` (included) is a symbolic link:
 // writing there would land somewhere else than the path says.
 bool leadsThroughLink (const File& root, const File& folder)
@@ -449,6 +447,11 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const Str
             return {};
 
     return parseXML (text);
+}
+
+bool Lumora318AudioProcessor::isPresetFileName (const File& file)
+{
+    return file.getFileName().toUpperCase().endsWith (".XML");
 }
 
 bool Lumora318AudioProcessor::isFlagSet (const var& value)
