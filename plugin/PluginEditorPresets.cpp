@@ -46,12 +46,19 @@ void tellHostWhatChanged (AudioProcessor& processor, const std::vector<float>& b
     }
 }
 
-// Full paths compared ignoring case: both in upper case, then by code point.
+// Full paths compared ignoring case: both in upper case, then by code point. Paths that differ
+// only in case follow their exact spelling, so that their order never depends on the order the
+// file system lists them in.
 void sortByPathIgnoringCase (Array<File>& files)
 {
     std::sort (files.begin(), files.end(),
                [] (const File& a, const File& b)
-               { return a.getFullPathName().toUpperCase().compare (b.getFullPathName().toUpperCase()) < 0; });
+               {
+                   const auto& pathA = a.getFullPathName();
+                   const auto& pathB = b.getFullPathName();
+                   const auto ignoringCase = pathA.toUpperCase().compare (pathB.toUpperCase());
+                   return ignoringCase != 0 ? ignoringCase < 0 : pathA.compare (pathB) < 0;
+               });
 }
 
 bool samePathIgnoringCase (const File& a, const File& b)

@@ -93,6 +93,11 @@ TEST_F (PresetTest, MenuAndListFollowTheFolderTree)
           {},
           { "Tracks >", "  a", "Tracks-2 >", "  b" },
           { "Tracks-2/b.xml", "Tracks/a.xml" } },
+        { "names that differ only in case by their exact spelling, however the folder lists them",
+          { "b.xml", "B.xml", "d.xml", "D.xml", "m.xml", "M.xml", "q.xml", "Q.xml", "z.xml", "Z.xml" },
+          {},
+          { "B", "b", "D", "d", "M", "m", "Q", "q", "Z", "z" },
+          { "B.xml", "b.xml", "D.xml", "d.xml", "M.xml", "m.xml", "Q.xml", "q.xml", "Z.xml", "z.xml" } },
         { "an empty folder", {}, {}, {}, {} },
     };
 
