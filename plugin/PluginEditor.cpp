@@ -231,12 +231,10 @@ void Lumora318AudioProcessorEditor::refreshUIState()
 //==============================================================================
 void Lumora318AudioProcessorEditor::sliderValueChanged (Slider* slider)
 {
-    for (int i = 0; i < sliderList.size(); ++i)
+    // Each control is bound once: its index in one list is its parameter's in the other (a
+    // control bound to nothing finds nullptr).
+    if (auto* parameter = sliderParamList[sliderList.indexOf (slider)])
     {
-        if (sliderList.getUnchecked (i) != slider)
-            continue;
-
-        auto* parameter = sliderParamList.getUnchecked (i);
         const auto normalised = parameter->convertTo0to1 ((float) slider->getValue());
         parameter->setValueNotifyingHost (normalised);
         writeToCurrentSlot (*parameter, (double) normalised);
@@ -246,16 +244,14 @@ void Lumora318AudioProcessorEditor::sliderValueChanged (Slider* slider)
 
 void Lumora318AudioProcessorEditor::sliderDragStarted (Slider* slider)
 {
-    for (int i = 0; i < sliderList.size(); ++i)
-        if (sliderList.getUnchecked (i) == slider)
-            sliderParamList.getUnchecked (i)->beginChangeGesture();
+    if (auto* parameter = sliderParamList[sliderList.indexOf (slider)])
+        parameter->beginChangeGesture();
 }
 
 void Lumora318AudioProcessorEditor::sliderDragEnded (Slider* slider)
 {
-    for (int i = 0; i < sliderList.size(); ++i)
-        if (sliderList.getUnchecked (i) == slider)
-            sliderParamList.getUnchecked (i)->endChangeGesture();
+    if (auto* parameter = sliderParamList[sliderList.indexOf (slider)])
+        parameter->endChangeGesture();
 }
 
 void Lumora318AudioProcessorEditor::buttonClicked (Button* button)
@@ -264,12 +260,8 @@ void Lumora318AudioProcessorEditor::buttonClicked (Button* button)
     auto& front = *master->frontPanel;
     auto& settings = *master->geekTweaks;
 
-    for (int i = 0; i < buttonList.size(); ++i)
+    if (auto* parameter = buttonParamList[buttonList.indexOf (button)])
     {
-        if (buttonList.getUnchecked (i) != button)
-            continue;
-
-        auto* parameter = buttonParamList.getUnchecked (i);
         const float value = button->getToggleState() ? 1.0f : 0.0f;
 
         parameter->beginChangeGesture();
