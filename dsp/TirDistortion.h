@@ -338,18 +338,8 @@ private:
             _mm_storeu_ps (output + i, y);
         }
 
-        for (; i < numSamples; ++i)
-        {
-            const auto x = input[i];
-            const auto driven = applyInputGain ? x * inputGain : x;
-            auto y = curve (driven);
-            y = y * wet + x * dry;
-
-            if (applyOutputGain)
-                y *= outputGain;
-
-            output[i] = y;
-        }
+        // The last few samples one at a time: settled smoothers give the same gains there.
+        processChannel (input + i, output + i, numSamples - i, curve);
     }
 #endif
 };
