@@ -453,18 +453,13 @@ void Lumora318AudioProcessorEditor::writePresetFile (const File& file)
     audioProcessor.masterPresetModified->setValueNotifyingHost (0.0f);
 
     {
-        const ScopedLock lock (audioProcessor.stateLock);
-        audioProcessor.presetName = name;
-    }
-
-    master->headbar->presetSelect->setButtonText (name);
-
-    {
         // The saved document becomes the current slot, which now stands for that file.
         const ScopedLock lock (audioProcessor.stateLock);
+        audioProcessor.presetName = name;
         audioProcessor.getStateAsXml (true);
         audioProcessor.currentSlotFile() = file;
     }
 
+    master->headbar->presetSelect->setButtonText (name);
     presetFileList = findPresetFiles (audioProcessor.pluginFolder);
 }
