@@ -427,11 +427,14 @@ void Lumora318AudioProcessorEditor::showMessageBox (const String& title, const S
         messageBox->addButton (buttons[1], 0, KeyPress (KeyPress::escapeKey));
 
     SafePointer<Lumora318AudioProcessorEditor> editor (this);
+    const auto* box = messageBox.get();
     messageBox->enterModalState (true,
                                  ModalCallbackFunction::create (
-                                     [editor, onClose] (int result)
+                                     [editor, box, onClose] (int result)
                                      {
-                                         if (editor == nullptr)
+                                         // A box that a later one replaced closes without taking
+                                         // the later one with it.
+                                         if (editor == nullptr || editor->messageBox.get() != box)
                                              return;
 
                                          editor->messageBox = nullptr;

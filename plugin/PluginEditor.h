@@ -93,8 +93,8 @@ public:
     // The delay last given to the tooltip window, which does not tell it.
     int tooltipDelay = tooltipDelayMs;
 
-    // A warning (the start-up file errors, a preset that could not be saved), open until the
-    // user dismisses it or the editor closes.
+    // A warning (the start-up file errors, a preset that could not be saved or loaded), open until
+    // the user dismisses it or the editor closes.
     std::unique_ptr<juce::AlertWindow> messageBox;
 
     // Asks the user for the file to save a preset to, starting at `start`, and hands it on, or an

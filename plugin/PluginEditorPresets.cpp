@@ -263,7 +263,9 @@ void Lumora318AudioProcessorEditor::stepPreset (bool forward)
     else if (found > 0)
         target = presetFileList[found - 1];
 
-    if (target.existsAsFile())
+    // A file gone since the list was made is reported like any other that cannot be loaded, and
+    // the next press steps past it.
+    if (target != File())
         loadPreset (target);
 }
 
@@ -272,12 +274,25 @@ void Lumora318AudioProcessorEditor::loadPreset (File file)
     std::cerr << "Calling Editor: loadPreset" << std::endl;
 
     const auto name = file.getFileNameWithoutExtension();
+    String whyNot;
+    auto xml = Lumora318AudioProcessor::readXmlDocument (file, &whyNot);
 
-    if (file.existsAsFile())
+    if (xml != nullptr && ! Lumora318AudioProcessor::isStateDocument (*xml))
     {
-        // A file that is damaged, huge or not one of ours reads as nothing: no parameter and no
-        // slot changes, only the flags and the name below.
-        const auto xml = Lumora318AudioProcessor::readXmlDocument (file);
+        xml = nullptr;
+        whyNot = "The file is not a preset of this plug-in";
+    }
+
+    if (xml == nullptr)
+    {
+        // Nothing was loaded, so nothing may say it was: the name, its marker, the flags, the
+        // parameters and the slots stay as they were. Only the slot's file moves on to this one,
+        // so that the arrows step past it.
+        showMessageBox ("Lumora MX-318 - Preset Not Loaded",
+                        "The preset could not be loaded from\n" + file.getFullPathName() + "\n\n" + whyNot + ".");
+    }
+    else
+    {
         const auto before = valuesOf (audioProcessor);
         audioProcessor.loadStateFromXml (xml.get(), true);
         tellHostWhatChanged (audioProcessor, before);
@@ -291,9 +306,8 @@ void Lumora318AudioProcessorEditor::loadPreset (File file)
 
         audioProcessor.masterPresetModified->setValueNotifyingHost (0.0f);
         msSincePresetLoad = 0;
+        master->headbar->presetSelect->setButtonText (name);
     }
-
-    master->headbar->presetSelect->setButtonText (name);
 
     {
         const ScopedLock lock (audioProcessor.stateLock);

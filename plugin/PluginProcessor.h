@@ -236,13 +236,19 @@ public:
 
     // The one reader of state, preset and preferences texts: the framework's parser behind a
     // guard that refuses broken UTF-8 and, after the declaration, a DTD, a processing instruction
-    // or more than 64 tags, which no document of ours has. Null when refused or not parsed.
-    static std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text);
+    // or more than 64 tags, which no document of ours has. Null when refused or not parsed, and
+    // then `whyNot`, when given, says why in words for the user.
+    static std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text,
+                                                               juce::String* whyNot = nullptr);
 
     // The same for UTF-8 bytes (a host chunk, a file), refused when they are not valid UTF-8; and
-    // for a file, refused when it is missing or larger than any document of ours.
-    static std::unique_ptr<juce::XmlElement> parseXmlDocument (const void* utf8, size_t size);
-    static std::unique_ptr<juce::XmlElement> readXmlDocument (const juce::File& file);
+    // for a file, refused when it is missing, unreadable or larger than any document of ours.
+    static std::unique_ptr<juce::XmlElement> parseXmlDocument (const void* utf8, size_t size,
+                                                               juce::String* whyNot = nullptr);
+    static std::unique_ptr<juce::XmlElement> readXmlDocument (const juce::File& file, juce::String* whyNot = nullptr);
+
+    // A document whose root is the settings element: a state or preset document of ours.
+    static bool isStateDocument (const juce::XmlElement& xml);
 
     // A slot tree's flag as the framework's var reads it (true, or a text that starts with a
     // non-zero integer, "true" or "yes"), with the integer read the saturating way.

@@ -18,6 +18,9 @@ const char* const stateTag = "LUMORA318SETTINGS";
 const char* const prefsTag = "Lumora318Prefs";
 const char* const versionText = "1.0.1";
 
+// Why a document was refused is shown only for preset files, so it is worded for a file.
+const char* const notText = "The file is damaged: it holds bytes that are not UTF-8 text";
+
 // Parameter names are their identifiers; this is only a bound long enough for every one of them.
 constexpr int parameterNameLength = 1024;
 
@@ -195,6 +198,15 @@ void unpackPresets (ZipFile& archive, const File& folder)
         target.setLastAccessTime (entry->fileTime);
     }
 }
+
+// Stores why a document was refused, in words for the user, and refuses it.
+std::unique_ptr<XmlElement> refused (String* whyNot, const String& reason)
+{
+    if (whyNot != nullptr)
+        *whyNot = reason;
+
+    return {};
+}
 } // namespace
 
 bool Lumora318AudioProcessor::isSlotBCurrent() const { return normalisedValue (*isPresetB) >= 0.5f; }
@@ -251,7 +263,7 @@ void Lumora318AudioProcessor::loadStateFromXml (XmlElement* xml, bool isLoadingF
     std::cerr << "Calling Processor: getStateAsXml - isLoadingFromPresetFile? " << flagText (isLoadingFromPresetFile)
               << std::endl;
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
+    if (xml == nullptr || ! isStateDocument (*xml))
         return;
 
     const ScopedLock lock (stateLock);
@@ -385,34 +397,51 @@ Result Lumora318AudioProcessor::writeXmlDocument (const XmlElement& xml, const F
     return replaceFileContent (file, text.getData(), text.getDataSize());
 }
 
-std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const void* utf8, size_t size)
+std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const void* utf8, size_t size, String* whyNot)
 {
+    if (utf8 == nullptr || size == 0)
+        return refused (whyNot, "The file is empty");
+
+    if (size > (size_t) std::numeric_limits<int>::max())
+        return refused (whyNot, "The file is too large to be a preset");
+
     // Checked before a text is made of them: the framework's text conversion itself steps over a
     // broken multi-byte character without looking.
-    if (utf8 == nullptr || size == 0 || size > (size_t) std::numeric_limits<int>::max()
-        || ! CharPointer_UTF8::isValidString (static_cast<const char*> (utf8), (int) size))
-        return {};
+    if (! CharPointer_UTF8::isValidString (static_cast<const char*> (utf8), (int) size))
+        return refused (whyNot, notText);
 
-    return parseXmlDocument (String::fromUTF8 (static_cast<const char*> (utf8), (int) size));
+    return parseXmlDocument (String::fromUTF8 (static_cast<const char*> (utf8), (int) size), whyNot);
 }
 
-std::unique_ptr<XmlElement> Lumora318AudioProcessor::readXmlDocument (const File& file)
+std::unique_ptr<XmlElement> Lumora318AudioProcessor::readXmlDocument (const File& file, String* whyNot)
 {
     // Ours are a few kilobytes; a file far beyond that is not one of them and is not read whole.
     constexpr int64 maxDocumentBytes = 1 << 20;
+    const auto tooLarge = "The file is too large to be a preset (over 1 MiB)";
 
-    if (! file.existsAsFile() || file.getSize() > maxDocumentBytes)
-        return {};
+    if (! file.existsAsFile())
+        return refused (whyNot, "The file no longer exists");
 
+    if (file.getSize() > maxDocumentBytes)
+        return refused (whyNot, tooLarge);
+
+    FileInputStream in (file);
     MemoryBlock bytes;
 
-    if (! file.loadFileAsData (bytes) || (int64) bytes.getSize() > maxDocumentBytes)
-        return {};
+    if (in.openedOk())
+        in.readIntoMemoryBlock (bytes, (ssize_t) maxDocumentBytes + 1);
 
-    return parseXmlDocument (bytes.getData(), bytes.getSize());
+    if (in.getStatus().failed())
+        return refused (whyNot, "The file cannot be read (" + in.getStatus().getErrorMessage() + ")");
+
+    // It may have grown since its size was asked.
+    if ((int64) bytes.getSize() > maxDocumentBytes)
+        return refused (whyNot, tooLarge);
+
+    return parseXmlDocument (bytes.getData(), bytes.getSize(), whyNot);
 }
 
-std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const String& text)
+std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const String& text, String* whyNot)
 {
     // Our documents are a declaration and one element in UTF-8. The framework's parser has corners
     // that a damaged or hostile text can reach: it steps over a multi-byte character without
@@ -424,7 +453,7 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const Str
     const auto* raw = text.toRawUTF8();
 
     if (! CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
-        return {};
+        return refused (whyNot, notText);
 
     constexpr int maxMarkup = 64;
 
@@ -433,20 +462,30 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const Str
         trimmed.startsWith ("<?xml") ? trimmed.fromFirstOccurrenceOf ("?>", false, false) : trimmed;
 
     if (afterDeclaration.contains ("<?") || afterDeclaration.contains ("<!DOCTYPE"))
-        return {};
+        return refused (whyNot, "The file is not a preset of this plug-in: it holds a document type or a processing "
+                                "instruction");
 
     // The framework's parser also returns an element whose text ends before the element is
     // closed, with whatever attributes it read up to there: a file cut short would apply half.
     if (! afterDeclaration.trimEnd().endsWithChar ('>'))
-        return {};
+        return refused (whyNot, "The file is damaged: it ends early");
 
     int markup = 0;
 
     for (auto p = afterDeclaration.getCharPointer(); ! p.isEmpty(); ++p)
         if (*p == '<' && ++markup > maxMarkup)
-            return {};
+            return refused (whyNot, "The file is not a preset of this plug-in: it holds far more elements than a "
+                                    "preset");
 
-    return parseXML (text);
+    if (auto xml = parseXML (text))
+        return xml;
+
+    return refused (whyNot, "The file is damaged: it is not well-formed XML");
+}
+
+bool Lumora318AudioProcessor::isStateDocument (const XmlElement& xml)
+{
+    return xml.getTagName().equalsIgnoreCase (stateTag);
 }
 
 bool Lumora318AudioProcessor::isPresetFileName (const File& file)

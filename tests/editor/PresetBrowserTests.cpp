@@ -414,9 +414,7 @@ TEST_F (PresetTest, AFailedSaveKeepsTheNameFlagsAndOldFileAndSaysWhy)
     EXPECT_TRUE (editor->messageBox->getDescription().contains ("Permission denied"))
         << editor->messageBox->getDescription();
 
-    ASSERT_NE (editor->messageBox->getPeer(), nullptr);
-    editor->messageBox->getPeer()->handleKeyPress (KeyPress (KeyPress::returnKey));
-    EXPECT_TRUE (pumpUntil ([this] { return editor->messageBox == nullptr; }));
+    EXPECT_TRUE (dismissMessageBox());
 }
 
 TEST_F (PresetTest, TheMarkerComesOnceHalfASecondAfterALoadAndGoesWithTheNext)
@@ -494,61 +492,137 @@ TEST_F (PresetTest, ALoadedFileShowsItsFileNameWhateverItsOwnNameSays)
         << "the slot holds the file's own text";
 }
 
-TEST_F (PresetTest, DamagedHugeOrHostileFilesChangeNoParameterAndNoSlot)
+TEST_F (PresetTest, AFileThatCannotBeLoadedChangesNothingAndSaysWhy)
 {
-    const auto root = folder ("hostile");
+    const auto root = folder ("refused");
     const auto valid = writePreset (root.getChildFile ("valid.xml"), { { "threshold", 0.9f } });
     const auto validText = valid.loadFileAsString();
+    const auto mine = writePreset (root.getChildFile ("Mine.xml"), { { "threshold", 0.25f } });
 
     struct Case
     {
         const char* name;
+        const char* why; // in the warning
         std::function<void (const File&)> write;
     };
 
     const Case cases[] = {
-        { "cut short", [&] (const File& f) { f.replaceWithText (validText.substring (0, validText.length() / 2)); } },
-        { "another root",
+        { "gone", "no longer exists", [] (const File& f) { f.deleteFile(); } },
+        { "cut short", "ends early",
+          [&] (const File& f) { f.replaceWithText (validText.substring (0, validText.length() / 2)); } },
+        { "another root", "not a preset of this plug-in",
           [] (const File& f) { f.replaceWithText ("<?xml version=\"1.0\"?>\n<OTHER threshold=\"0.1\"/>"); } },
-        { "broken UTF-8",
+        { "broken UTF-8", "not UTF-8 text",
           [&] (const File& f)
           {
               MemoryBlock bytes (validText.toRawUTF8(), validText.getNumBytesAsUTF8());
               bytes.append ("\xf0\x9f", 2);
               f.replaceWithData (bytes.getData(), bytes.getSize());
           } },
-        { "two megabytes",
+        { "two megabytes", "too large",
           [&] (const File& f)
           {
               f.replaceWithText (validText.replace ("presetName=\"valid\"",
                                                     "presetName=\"" + String::repeatedString ("x", 2 << 20) + "\""));
           } },
-        { "a DTD", [&] (const File& f) { f.replaceWithText ("<!DOCTYPE a [<!ENTITY b \"c\">]>" + validText); } },
-        { "empty", [] (const File& f) { f.replaceWithText ({}); } },
+        { "a DTD", "document type",
+          [&] (const File& f) { f.replaceWithText ("<!DOCTYPE a [<!ENTITY b \"c\">]>" + validText); } },
+        { "a processing instruction", "processing instruction",
+          [&] (const File& f)
+          { f.replaceWithText (validText.replace ("<LUMORA318SETTINGS", "<?x y?><LUMORA318SETTINGS")); } },
+        { "unclosed", "not well-formed XML",
+          [] (const File& f) { f.replaceWithText ("<LUMORA318SETTINGS threshold=\"0.1\">"); } },
+        { "empty", "empty", [] (const File& f) { f.replaceWithText ({}); } },
     };
 
+    // A loaded preset, changed since: "* Mine".
     openEditor();
+    editor->loadPreset (mine);
+    tick (10);
+    front().ratioKnob->setValue (12.0, sendNotificationSync);
+    ASSERT_EQ (shownName(), "* Mine");
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto file = root.getChildFile (String (c.name).replaceCharacter (' ', '-') + ".xml");
+        const auto file = writePreset (root.getChildFile (String (c.name).replaceCharacter (' ', '-') + ".xml"), {});
+        const auto menu = editor->createMenuFromDirectory (root.getFullPathName(), 1);
         c.write (file);
 
         const auto slotA = processor->presetTreeA.toXmlString();
         const auto slotB = processor->presetTreeB.toXmlString();
-        const auto threshold = normalised ("threshold");
+        const auto values = parameterValues (*processor);
+        const auto sinceLoad = editor->msSincePresetLoad;
+        HostEars ears;
+        processor->addListener (&ears);
 
-        editor->loadPreset (file);
+        const auto load = actionOf (menu, file.getFileNameWithoutExtension());
+        ASSERT_TRUE (load != nullptr);
+        load();
+        processor->removeListener (&ears);
 
-        EXPECT_EQ (normalised ("threshold"), threshold);
+        EXPECT_EQ (shownName(), "* Mine");
+        EXPECT_EQ (processor->presetName, "Mine");
+        EXPECT_TRUE (processor->masterPresetLoaded->get());
+        EXPECT_TRUE (processor->masterPresetModified->get());
+        EXPECT_EQ (parameterValues (*processor), values);
         EXPECT_EQ (processor->presetTreeA.toXmlString(), slotA);
         EXPECT_EQ (processor->presetTreeB.toXmlString(), slotB);
+        EXPECT_EQ (editor->msSincePresetLoad, sinceLoad);
+        EXPECT_TRUE (ears.changes.empty());
+        EXPECT_EQ (currentSlotFile(), file) << "the arrows step on from it";
 
-        // What a load always does: the file's name, the flags, the slot's file.
-        EXPECT_EQ (shownName(), file.getFileNameWithoutExtension());
-        EXPECT_TRUE (processor->masterPresetLoaded->get());
-        EXPECT_EQ (currentSlotFile(), file);
+        // Told which file and why, in a box that Return closes.
+        ASSERT_NE (editor->messageBox, nullptr);
+        EXPECT_TRUE (editor->messageBox->isCurrentlyModal());
+        EXPECT_TRUE (editor->messageBox->getName().startsWith ("Lumora MX-318 - "));
+        EXPECT_EQ (editor->messageBox->getNumButtons(), 1);
+        EXPECT_TRUE (editor->messageBox->getDescription().contains (file.getFullPathName()));
+        EXPECT_TRUE (editor->messageBox->getDescription().contains (c.why)) << editor->messageBox->getDescription();
+        EXPECT_TRUE (dismissMessageBox());
+    }
+}
+
+TEST_F (PresetTest, TheArrowsStepPastAFileThatCannotBeLoadedBothWays)
+{
+    const auto root = folder ("stepping");
+    processor->pluginFolder = root;
+    writePreset (root.getChildFile ("1 good.xml"), { { "threshold", 0.1f } });
+    root.getChildFile ("2 damaged.xml")
+        .replaceWithText ("<?xml version=\"1.0\"?>\n<LUMORA318SETTINGS threshold=\"0.5\"");
+    writePreset (root.getChildFile ("3 good.xml"), { { "threshold", 0.3f } });
+
+    openEditor();
+    EXPECT_EQ (lines (describe (editor->createMenuFromDirectory (root.getFullPathName(), 1))),
+               "Save...\n---\n1 good\n2 damaged\n3 good")
+        << "listed as any other";
+
+    struct Step
+    {
+        bool next;
+        const char* shown;
+        float threshold;
+        bool refused;
+    };
+
+    const Step steps[] = {
+        { true, "1 good", 0.1f, false }, { true, "1 good", 0.1f, true },   { true, "3 good", 0.3f, false },
+        { false, "3 good", 0.3f, true }, { false, "1 good", 0.1f, false },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (String (step.next ? "next to " : "previous to ") + step.shown);
+        click (step.next ? *bar().presetNext : *bar().presetPrevious);
+
+        EXPECT_EQ (shownName(), String (step.shown));
+        EXPECT_FLOAT_EQ (normalised ("threshold"), step.threshold);
+        EXPECT_EQ (editor->messageBox != nullptr, step.refused);
+
+        if (step.refused)
+        {
+            EXPECT_TRUE (dismissMessageBox());
+        }
     }
 }
 

@@ -8,7 +8,19 @@
 #include <unistd.h>
 
 #include <initializer_list>
+#include <map>
 #include <utility>
+
+// The registered parameters' normalised values, by name.
+inline std::map<juce::String, float> parameterValues (juce::AudioProcessor& p)
+{
+    std::map<juce::String, float> values;
+
+    for (auto* parameter : p.getParameters())
+        values[parameter->getName (64)] = parameter->getValue();
+
+    return values;
+}
 
 // The editor over a home folder of its own: the plug-in folder starts from nothing (the factory
 // install fills it), and preset files of the test's making go wherever a test wants them.
@@ -57,6 +69,16 @@ protected:
     }
 
     juce::File currentSlotFile() { return processor->presetFilePath[processor->isPresetB->get() ? 1 : 0]; }
+
+    // Return, as the window system delivers it to the warning box's window; true once it closed.
+    bool dismissMessageBox()
+    {
+        if (editor->messageBox == nullptr || editor->messageBox->getPeer() == nullptr)
+            return false;
+
+        editor->messageBox->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        return pumpUntil ([this] { return editor->messageBox == nullptr; });
+    }
 
     // What a number of ticks of the parameter timer do, without waiting for them.
     void tick (int times)

@@ -7,20 +7,6 @@
 
 using namespace juce;
 
-namespace
-{
-// The registered parameters' normalised values, by name.
-std::map<String, float> parameterValues (AudioProcessor& p)
-{
-    std::map<String, float> values;
-
-    for (auto* parameter : p.getParameters())
-        values[parameter->getName (64)] = parameter->getValue();
-
-    return values;
-}
-} // namespace
-
 class SlotTest : public PresetTest
 {
 protected:
