@@ -271,23 +271,39 @@ TEST_F (EditorTest, DraggingAKnobSendsLinearValuesInsideOneGestureAndDoesNotJump
 
 TEST_F (EditorTest, DoubleClickSetsTheDefaultAndTellsTheHost)
 {
-    openEditor();
-    ASSERT_TRUE (waitForTicks());
+    // From a value the host restored before the editor opened, then from one set while it is open.
+    for (const bool beforeOpening : { true, false })
+    {
+        SCOPED_TRACE (beforeOpening ? "set before opening" : "set while open");
+        auto& ratio = static_cast<AudioProcessorParameter&> (*processor->ratio);
+        const auto twelve = processor->ratio->convertTo0to1 (12.0f);
 
-    auto& knob = *front().ratioKnob;
-    processor->ratio->setValueNotifyingHost (processor->ratio->convertTo0to1 (12.0f));
-    ASSERT_TRUE (waitForTicks());
-    ASSERT_NEAR (knob.getValue(), 12.0, 1e-5);
+        if (beforeOpening)
+            ratio.setValue (twelve);
 
-    HostEars ears;
-    processor->addListener (&ears);
-    knob.mouseDoubleClick (mouseEvent (knob, { 29.0f, 29.0f }, { 29.0f, 29.0f }, 2));
-    processor->removeListener (&ears);
+        openEditor();
+        ASSERT_TRUE (waitForTicks());
 
-    EXPECT_NEAR (processor->ratio->get(), 5.5f, 1e-5);
-    ASSERT_EQ (ears.changes.size(), 1u);
-    EXPECT_EQ (ears.changes[0].value, processor->ratio->convertTo0to1 (5.5f));
-    EXPECT_EQ (ears.gestures.size(), 2u);
+        if (! beforeOpening)
+        {
+            ratio.setValueNotifyingHost (twelve);
+            ASSERT_TRUE (waitForTicks());
+        }
+
+        auto& knob = *front().ratioKnob;
+        ASSERT_NEAR (knob.getValue(), 12.0, 1e-5);
+
+        HostEars ears;
+        processor->addListener (&ears);
+        knob.mouseDoubleClick (mouseEvent (knob, { 29.0f, 29.0f }, { 29.0f, 29.0f }, 2));
+        processor->removeListener (&ears);
+
+        EXPECT_NEAR (processor->ratio->get(), 5.5f, 1e-5);
+        ASSERT_EQ (ears.changes.size(), 1u);
+        EXPECT_EQ (ears.changes[0].value, processor->ratio->convertTo0to1 (5.5f));
+        EXPECT_EQ (ears.gestures.size(), 2u);
+        closeEditor();
+    }
 }
 
 TEST_F (EditorTest, BypassAndPowerSwitchStayInStepAndKeepThePreset)

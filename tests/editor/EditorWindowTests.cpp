@@ -100,6 +100,21 @@ TEST_F (EditorTest, RemembersSizesOnlyAfterTheFirstHalfSecond)
     EXPECT_TRUE (prefsText (*processor).contains ("uiWidth=\"1600\" uiHeight=\"326\""));
 }
 
+TEST_F (EditorTest, TimersRunEvery50And25MsAndTheFirstSettlesInTenTicks)
+{
+    auto& e = openEditor();
+    EXPECT_EQ (e.getTimerInterval (Lumora318AudioProcessorEditor::parameterTimer), 50);
+    EXPECT_EQ (e.getTimerInterval (Lumora318AudioProcessorEditor::meterTimer), 25);
+
+    // A size is remembered from the tenth tick of the parameter timer on, not before.
+    for (int tick = 1; tick <= 10; ++tick)
+    {
+        e.timerCallback (Lumora318AudioProcessorEditor::parameterTimer);
+        e.setSize (1241 + 10 * tick, 300);
+        EXPECT_EQ (processor->uiWidth == e.getWidth(), tick == 10) << "tick " << tick;
+    }
+}
+
 TEST_F (EditorTest, ConstructionNeverStoresItsOwnSizes)
 {
     // Even with the counters already past the guard (a warning box held open a while does that),

@@ -107,6 +107,45 @@ TEST_F (SlotTest, TheMarkerTravelsWithItsSlotAlsoThroughAHostSave)
     EXPECT_EQ (shownName(), "* Kick");
 }
 
+TEST_F (SlotTest, AReopenedEditorShowsWhatTheCurrentSlotHolds)
+{
+    const auto mine = writePreset (processor->pluginFolder.getChildFile ("Mine.xml"), { { "threshold", 0.25f } });
+    const auto other = writePreset (processor->pluginFolder.getChildFile ("Other.xml"), { { "threshold", 0.75f } });
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act; // half a second after the editor opened again
+        bool onB;
+        const char* shown;
+    };
+
+    const Step steps[] = {
+        { "a fresh instance", [] {}, false, "Init" },
+        { "a load on A", [&] { editor->loadPreset (mine); }, false, "Mine" },
+        { "a change on A", [&] { turnThreshold (-6.0); }, false, "* Mine" },
+        { "a switch to B", [&] { click (*bar().presetB); }, true, "Init" },
+        { "a load on B", [&] { editor->loadPreset (other); }, true, "Other" },
+        { "a change on B", [&] { turnThreshold (-3.0); }, true, "* Other" },
+        { "a switch back to A", [&] { click (*bar().presetA); }, false, "* Mine" },
+    };
+
+    openEditor();
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        tick (10);
+        step.act();
+        closeEditor();
+        openEditor();
+
+        EXPECT_EQ (shownName(), String (step.shown));
+        EXPECT_EQ (bar().presetA->getToggleState(), ! step.onB);
+        EXPECT_EQ (bar().presetB->getToggleState(), step.onB);
+    }
+}
+
 TEST_F (SlotTest, CopyMakesTheOtherSlotEqualWithItsFileAndTheArrowsStepFromThere)
 {
     const auto root = folder ("copy");
