@@ -10,6 +10,10 @@
 
 #include <iostream>
 
+#if ! JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
+
 using namespace juce;
 
 namespace
@@ -197,6 +201,18 @@ void unpackPresets (ZipFile& archive, const File& folder)
         target.setLastModificationTime (entry->fileTime);
         target.setLastAccessTime (entry->fileTime);
     }
+}
+
+// A plain file, or a link to one; not a folder, a named pipe, a device or a socket, which the
+// framework's own test counts as files.
+bool isRegularFile (const File& file)
+{
+#if JUCE_WINDOWS
+    return file.existsAsFile();
+#else
+    struct stat info;
+    return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
 }
 
 // Stores why a document was refused, in words for the user, and refuses it.
@@ -419,8 +435,13 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::readXmlDocument (const File
     constexpr int64 maxDocumentBytes = 1 << 20;
     const auto tooLarge = "The file is too large to be a preset (over 1 MiB)";
 
-    if (! file.existsAsFile())
+    if (! file.exists())
         return refused (whyNot, "The file no longer exists");
+
+    // Checked before it is opened: opening a named pipe blocks until something writes to it, and
+    // a device may never end.
+    if (! isRegularFile (file))
+        return refused (whyNot, "It is not a file");
 
     if (file.getSize() > maxDocumentBytes)
         return refused (whyNot, tooLarge);
@@ -457,7 +478,8 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const Str
 
     constexpr int maxMarkup = 64;
 
-    const auto trimmed = text.trimStart();
+    // Some editors put a byte-order mark in front of the text; the document starts after it.
+    const auto trimmed = (text.startsWithChar ((juce_wchar) 0xfeff) ? text.substring (1) : text).trimStart();
     const auto afterDeclaration =
         trimmed.startsWith ("<?xml") ? trimmed.fromFirstOccurrenceOf ("?>", false, false) : trimmed;
 
@@ -477,10 +499,21 @@ std::unique_ptr<XmlElement> Lumora318AudioProcessor::parseXmlDocument (const Str
             return refused (whyNot, "The file is not a preset of this plug-in: it holds far more elements than a "
                                     "preset");
 
-    if (auto xml = parseXML (text))
-        return xml;
+    // The framework's parser stops reading a start tag at a value that is not in straight quotes
+    // (a=0.5, or typographic quotes) and returns the element with the attributes read so far, as
+    // if nothing were wrong. Parsed as the first child of an element of ours that ends with a mark,
+    // the document shows whether it was read to its end: whatever was left unread follows it as
+    // text or further elements, or closes ours before the mark.
+    const String endMark ("lumora-end-of-document");
+    const auto wrapper = parseXML ("<lumora-document>" + afterDeclaration + "<" + endMark + "/></lumora-document>");
 
-    return refused (whyNot, "The file is damaged: it is not well-formed XML");
+    if (wrapper == nullptr || wrapper->getNumChildElements() != 2 || wrapper->getChildElement (0)->isTextElement()
+        || ! wrapper->getChildElement (1)->hasTagName (endMark))
+        return refused (whyNot, "The file is damaged: it is not well-formed XML");
+
+    auto* document = wrapper->getChildElement (0);
+    wrapper->removeChildElement (document, false);
+    return std::unique_ptr<XmlElement> (document);
 }
 
 bool Lumora318AudioProcessor::isStateDocument (const XmlElement& xml)

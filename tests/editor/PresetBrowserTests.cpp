@@ -2,6 +2,14 @@
 
 #include "tests/editor/PresetFixture.h"
 
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
 using namespace juce;
 
 namespace
@@ -57,6 +65,72 @@ StringArray namesRelativeTo (const Array<File>& files, const File& folder)
 }
 
 String lines (const StringArray& s) { return s.joinIntoString ("\n"); }
+
+// The text with the straight quotes around one attribute's value replaced by these.
+String requoted (const String& text, const String& name, const String& open, const String& close)
+{
+    const auto start = text.indexOf (name + "=\"");
+    const auto valueStart = start + name.length() + 2;
+    const auto valueEnd = text.indexOfChar (valueStart, '"');
+    EXPECT_TRUE (start >= 0 && valueEnd > valueStart) << name;
+
+    return text.substring (0, start) + name + "=" + open + text.substring (valueStart, valueEnd) + close
+           + text.substring (valueEnd + 1);
+}
+
+void prependByteOrderMark (const File& f)
+{
+    MemoryBlock bytes ("\xef\xbb\xbf", 3), text;
+    EXPECT_TRUE (f.loadFileAsData (text));
+    bytes.append (text.getData(), text.getSize());
+    EXPECT_TRUE (f.replaceWithData (bytes.getData(), bytes.getSize()));
+}
+
+void makePipe (const File& f)
+{
+    f.deleteFile();
+    EXPECT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0644), 0);
+}
+
+// Lets through at once, and counts, whatever opens this named pipe for reading while it is
+// watched: a reader that would block for ever reads an empty file and the test goes on.
+class PipeWatch
+{
+public:
+    explicit PipeWatch (const File& pipe) : path (pipe.getFullPathName().toStdString()) {}
+
+    ~PipeWatch()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    PipeWatch (const PipeWatch&) = delete;
+    PipeWatch& operator= (const PipeWatch&) = delete;
+
+    int readers() const { return opened; }
+
+private:
+    void watch()
+    {
+        // Opening for writing without waiting succeeds only while something has it open for reading.
+        while (! stop)
+        {
+            if (const auto fd = ::open (path.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            {
+                ++opened;
+                ::close (fd);
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    const std::string path;
+    std::atomic<bool> stop { false };
+    std::atomic<int> opened { 0 };
+    std::thread thread { [this] { watch(); } };
+};
 } // namespace
 
 //==============================================================================
@@ -504,6 +578,7 @@ TEST_F (PresetTest, AFileThatCannotBeLoadedChangesNothingAndSaysWhy)
         const char* name;
         const char* why; // in the warning
         std::function<void (const File&)> write;
+        bool pipe = false;
     };
 
     const Case cases[] = {
@@ -533,54 +608,119 @@ TEST_F (PresetTest, AFileThatCannotBeLoadedChangesNothingAndSaysWhy)
         { "unclosed", "not well-formed XML",
           [] (const File& f) { f.replaceWithText ("<LUMORA318SETTINGS threshold=\"0.1\">"); } },
         { "empty", "empty", [] (const File& f) { f.replaceWithText ({}); } },
+        // The framework's parser would stop at these values and return what it had read.
+        { "unquoted", "not well-formed XML",
+          [&] (const File& f) { f.replaceWithText (requoted (validText, "inputGain", {}, {})); } },
+        { "typographic quotes", "not well-formed XML",
+          [&] (const File& f)
+          {
+              f.replaceWithText (requoted (validText, "threshold", String::fromUTF8 ("\xe2\x80\x9c"),
+                                           String::fromUTF8 ("\xe2\x80\x9d")));
+          } },
+        { "a named pipe", "not a file", makePipe, true },
+        { "a folder", "not a file",
+          [] (const File& f)
+          {
+              f.deleteFile();
+              f.createDirectory();
+          } },
     };
 
-    // A loaded preset, changed since: "* Mine".
-    openEditor();
-    editor->loadPreset (mine);
-    tick (10);
-    front().ratioKnob->setValue (12.0, sendNotificationSync);
-    ASSERT_EQ (shownName(), "* Mine");
-
-    for (const auto& c : cases)
+    // What the display and the flags show before, and so after, each refusal.
+    struct Start
     {
-        SCOPED_TRACE (c.name);
-        const auto file = writePreset (root.getChildFile (String (c.name).replaceCharacter (' ', '-') + ".xml"), {});
-        const auto menu = editor->createMenuFromDirectory (root.getFullPathName(), 1);
-        c.write (file);
+        const char* name;
+        std::function<void()> reach;
+        const char* shown;
+        const char* presetName;
+        bool loaded, modified;
+    };
 
-        const auto slotA = processor->presetTreeA.toXmlString();
-        const auto slotB = processor->presetTreeB.toXmlString();
-        const auto values = parameterValues (*processor);
-        const auto sinceLoad = editor->msSincePresetLoad;
-        HostEars ears;
-        processor->addListener (&ears);
+    const Start starts[] = {
+        { "fresh", [] {}, "Init", "", false, false },
+        { "changed",
+          [&]
+          {
+              editor->loadPreset (mine);
+              tick (10);
+              front().ratioKnob->setValue (12.0, sendNotificationSync);
+          },
+          "* Mine", "Mine", true, true },
+    };
 
-        const auto load = actionOf (menu, file.getFileNameWithoutExtension());
-        ASSERT_TRUE (load != nullptr);
-        load();
-        processor->removeListener (&ears);
+    openEditor();
 
-        EXPECT_EQ (shownName(), "* Mine");
-        EXPECT_EQ (processor->presetName, "Mine");
-        EXPECT_TRUE (processor->masterPresetLoaded->get());
-        EXPECT_TRUE (processor->masterPresetModified->get());
-        EXPECT_EQ (parameterValues (*processor), values);
-        EXPECT_EQ (processor->presetTreeA.toXmlString(), slotA);
-        EXPECT_EQ (processor->presetTreeB.toXmlString(), slotB);
-        EXPECT_EQ (editor->msSincePresetLoad, sinceLoad);
-        EXPECT_TRUE (ears.changes.empty());
-        EXPECT_EQ (currentSlotFile(), file) << "the arrows step on from it";
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE (start.name);
+        start.reach();
+        ASSERT_EQ (shownName(), String (start.shown));
 
-        // Told which file and why, in a box that Return closes.
-        ASSERT_NE (editor->messageBox, nullptr);
-        EXPECT_TRUE (editor->messageBox->isCurrentlyModal());
-        EXPECT_TRUE (editor->messageBox->getName().startsWith ("Lumora MX-318 - "));
-        EXPECT_EQ (editor->messageBox->getNumButtons(), 1);
-        EXPECT_TRUE (editor->messageBox->getDescription().contains (file.getFullPathName()));
-        EXPECT_TRUE (editor->messageBox->getDescription().contains (c.why)) << editor->messageBox->getDescription();
-        EXPECT_TRUE (dismissMessageBox());
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto file = writePreset (
+                root.getChildFile (String (start.name) + "-" + String (c.name).replaceCharacter (' ', '-') + ".xml"),
+                {});
+            const auto menu = editor->createMenuFromDirectory (root.getFullPathName(), 1);
+            c.write (file);
+
+            const auto slotA = processor->presetTreeA.toXmlString();
+            const auto slotB = processor->presetTreeB.toXmlString();
+            const auto values = parameterValues (*processor);
+            const auto sinceLoad = editor->msSincePresetLoad;
+            HostEars ears;
+            processor->addListener (&ears);
+
+            const auto load = actionOf (menu, file.getFileNameWithoutExtension());
+            ASSERT_TRUE (load != nullptr);
+
+            {
+                std::optional<PipeWatch> watch;
+
+                if (c.pipe)
+                    watch.emplace (file);
+
+                load();
+
+                if (watch)
+                {
+                    EXPECT_EQ (watch->readers(), 0) << "opened for reading";
+                }
+            }
+
+            processor->removeListener (&ears);
+
+            EXPECT_EQ (shownName(), String (start.shown));
+            EXPECT_EQ (processor->presetName, String (start.presetName));
+            EXPECT_EQ (processor->masterPresetLoaded->get(), start.loaded);
+            EXPECT_EQ (processor->masterPresetModified->get(), start.modified);
+            EXPECT_EQ (parameterValues (*processor), values);
+            EXPECT_EQ (processor->presetTreeA.toXmlString(), slotA);
+            EXPECT_EQ (processor->presetTreeB.toXmlString(), slotB);
+            EXPECT_EQ (editor->msSincePresetLoad, sinceLoad);
+            EXPECT_TRUE (ears.changes.empty());
+            EXPECT_EQ (currentSlotFile(), file) << "the arrows step on from it";
+
+            // Told which file and why, in a box that Return closes.
+            ASSERT_NE (editor->messageBox, nullptr);
+            EXPECT_TRUE (editor->messageBox->isCurrentlyModal());
+            EXPECT_TRUE (editor->messageBox->getName().startsWith ("Lumora MX-318 - "));
+            EXPECT_EQ (editor->messageBox->getNumButtons(), 1);
+            EXPECT_TRUE (editor->messageBox->getDescription().contains (file.getFullPathName()));
+            EXPECT_TRUE (editor->messageBox->getDescription().contains (c.why)) << editor->messageBox->getDescription();
+            EXPECT_TRUE (dismissMessageBox());
+        }
     }
+
+    // A box that a later one replaced goes without taking the later one with it.
+    editor->loadPreset (root.getChildFile ("first gone.xml"));
+    editor->loadPreset (root.getChildFile ("second gone.xml"));
+    pump (200); // the replaced box's callback comes asynchronously
+    ASSERT_NE (editor->messageBox, nullptr);
+    EXPECT_TRUE (editor->messageBox->isCurrentlyModal());
+    EXPECT_TRUE (editor->messageBox->getDescription().contains ("second gone.xml"));
+    EXPECT_TRUE (dismissMessageBox());
 }
 
 TEST_F (PresetTest, TheArrowsStepPastAFileThatCannotBeLoadedBothWays)
@@ -588,42 +728,70 @@ TEST_F (PresetTest, TheArrowsStepPastAFileThatCannotBeLoadedBothWays)
     const auto root = folder ("stepping");
     processor->pluginFolder = root;
     writePreset (root.getChildFile ("1 good.xml"), { { "threshold", 0.1f } });
-    root.getChildFile ("2 damaged.xml")
-        .replaceWithText ("<?xml version=\"1.0\"?>\n<LUMORA318SETTINGS threshold=\"0.5\"");
-    writePreset (root.getChildFile ("3 good.xml"), { { "threshold", 0.3f } });
+    prependByteOrderMark (writePreset (root.getChildFile ("2 marked.xml"), { { "threshold", 0.2f } }));
+    const auto linked = writePreset (folder ("elsewhere").getChildFile ("linked.xml"), { { "threshold", 0.3f } });
+    ASSERT_TRUE (linked.createSymbolicLink (root.getChildFile ("3 linked.xml"), false));
+    const auto curly = writePreset (root.getChildFile ("4 curly.xml"), { { "threshold", 0.4f } });
+    curly.replaceWithText (requoted (curly.loadFileAsString(), "threshold", String::fromUTF8 ("\xe2\x80\x9c"),
+                                     String::fromUTF8 ("\xe2\x80\x9d")));
+    makePipe (root.getChildFile ("5 pipe.xml"));
+    const auto unquoted = writePreset (root.getChildFile ("6 unquoted.xml"), { { "threshold", 0.6f } });
+    unquoted.replaceWithText (requoted (unquoted.loadFileAsString(), "inputGain", {}, {}));
+    const auto removed = writePreset (root.getChildFile ("7 removed.xml"), { { "threshold", 0.7f } });
+    writePreset (root.getChildFile ("8 good.xml"), { { "threshold", 0.8f } });
 
     openEditor();
     EXPECT_EQ (lines (describe (editor->createMenuFromDirectory (root.getFullPathName(), 1))),
-               "Save...\n---\n1 good\n2 damaged\n3 good")
+               "Save...\n---\n1 good\n2 marked\n3 linked\n4 curly\n5 pipe\n6 unquoted\n7 removed\n8 good")
         << "listed as any other";
+
+    // Gone after the list was made.
+    removed.deleteFile();
 
     struct Step
     {
         bool next;
         const char* shown;
         float threshold;
-        bool refused;
+        const char* why; // in the warning, if there is one
     };
 
     const Step steps[] = {
-        { true, "1 good", 0.1f, false }, { true, "1 good", 0.1f, true },   { true, "3 good", 0.3f, false },
-        { false, "3 good", 0.3f, true }, { false, "1 good", 0.1f, false },
+        { true, "1 good", 0.1f, nullptr },
+        { true, "2 marked", 0.2f, nullptr },
+        { true, "3 linked", 0.3f, nullptr },
+        { true, "3 linked", 0.3f, "not well-formed XML" },
+        { true, "3 linked", 0.3f, "not a file" },
+        { true, "3 linked", 0.3f, "not well-formed XML" },
+        { true, "3 linked", 0.3f, "no longer exists" },
+        { true, "8 good", 0.8f, nullptr },
+        { false, "8 good", 0.8f, "no longer exists" },
+        { false, "8 good", 0.8f, "not well-formed XML" },
+        { false, "8 good", 0.8f, "not a file" },
+        { false, "8 good", 0.8f, "not well-formed XML" },
+        { false, "3 linked", 0.3f, nullptr },
     };
+
+    const PipeWatch watch (root.getChildFile ("5 pipe.xml"));
 
     for (const auto& step : steps)
     {
-        SCOPED_TRACE (String (step.next ? "next to " : "previous to ") + step.shown);
+        SCOPED_TRACE (String (step.next ? "next to " : "previous to ") + step.shown + " " + (step.why ? step.why : ""));
         click (step.next ? *bar().presetNext : *bar().presetPrevious);
 
         EXPECT_EQ (shownName(), String (step.shown));
         EXPECT_FLOAT_EQ (normalised ("threshold"), step.threshold);
-        EXPECT_EQ (editor->messageBox != nullptr, step.refused);
+        EXPECT_EQ (editor->messageBox != nullptr, step.why != nullptr);
 
-        if (step.refused)
+        if (step.why != nullptr && editor->messageBox != nullptr)
         {
+            EXPECT_TRUE (editor->messageBox->getDescription().contains (step.why))
+                << editor->messageBox->getDescription();
             EXPECT_TRUE (dismissMessageBox());
         }
     }
+
+    EXPECT_EQ (watch.readers(), 0) << "the pipe was opened for reading";
 }
 
 TEST_F (PresetTest, SlotTextsAreReadTheGuardedWay)

@@ -374,12 +374,14 @@ TEST_F (Folders, PreferencesAreReadAttributeByAttribute)
         { "<Lumora318Prefs oversamplingOnline=\"nan\" uiWidth=\"99999999999\" uiHeight=\"-2147483648\"/>", 0.0f, 0.5f,
           1.0f, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() },
         { "<Lumora318Prefs oversamplingOnline=\"0.3\"/>", 0.5f, 0.5f, 1.0f, 1241, 322 },
+        { "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lumora318Prefs uiWidth=\"1500\"/>", 0.5f, 0.5f,
+          1.0f, 1500, 322 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.document);
-        writePrefs (c.document);
+        writePrefs (String::fromUTF8 (c.document));
 
         Lumora318AudioProcessor processor;
         EXPECT_FLOAT_EQ (valueOf (processor.oversamplingOnline), c.online);
@@ -392,8 +394,9 @@ TEST_F (Folders, PreferencesAreReadAttributeByAttribute)
 
 TEST_F (Folders, UnreadablePreferencesAreIgnoredUntilTheNextSave)
 {
-    for (const char* text : { "Lumora318Prefs uiWidth=\"1500\"", "<Lumora318Prefs uiWidth=\"1500/>",
-                              "<OtherPrefs uiWidth=\"1500\"/>", "" })
+    for (const char* text :
+         { "Lumora318Prefs uiWidth=\"1500\"", "<Lumora318Prefs uiWidth=\"1500/>", "<OtherPrefs uiWidth=\"1500\"/>", "",
+           "<Lumora318Prefs uiWidth=\"1500\" showTooltips=0/>" })
     {
         SCOPED_TRACE (text);
         writePrefs (text);

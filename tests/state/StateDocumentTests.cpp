@@ -344,7 +344,7 @@ TEST_F (StateDocument, DiagnosticLinesAreWrittenAsQuoted)
                      "Calling Processor: getStateAsXml - isLoadingFromPresetFile? false\n");
 }
 
-TEST_F (StateDocument, TextsThatCannotBeOurDocumentsAreRefusedBeforeParsing)
+TEST_F (StateDocument, TextsThatCannotBeOurDocumentsAreRefused)
 {
     const String withChildren (
         "<LUMORA318SETTINGS threshold=\"0.25\"><a/><b>text</b><!-- note --></LUMORA318SETTINGS>");
@@ -366,6 +366,24 @@ TEST_F (StateDocument, TextsThatCannotBeOurDocumentsAreRefusedBeforeParsing)
         { "<LUMORA318SETTINGS threshold=\"0.25\" ratio=\"0.5\"", false },
         { "<LUMORA318SETTINGS threshold=\"0.25\" ratio=\"0.", false },
         { "<LUMORA318SETTINGS threshold=\"0.25\"/>\r\n \t", true },
+        // A byte-order mark in front, once.
+        { String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\"?>\r\n<LUMORA318SETTINGS threshold=\"0.25\"/>"), true },
+        { String::fromUTF8 ("\xef\xbb\xbf<LUMORA318SETTINGS threshold=\"0.25\"/>"), true },
+        // Valid however it is spelled: quotes of either kind, any order, white space and line
+        // breaks around the names and '=', and '=', '>', entities and the other quote in values.
+        { "<LUMORA318SETTINGS ratio='0.5' threshold='0.25'/>", true },
+        { "<LUMORA318SETTINGS\r\n\tpresetName = 'a=\"b\" > c &amp; &lt;d&gt; &#x41;'\n  threshold\n=\n\"0.25\" />",
+          true },
+        { "<LUMORA318SETTINGS threshold=\"0.25\" ratio=\"0.5\"></LUMORA318SETTINGS><!-- by hand -->", true },
+        // Read only in part: the framework's parser stops at a value out of straight quotes and
+        // would apply what came before it.
+        { "<LUMORA318SETTINGS threshold=\"0.25\" ratio=0.5/>", false },
+        { String::fromUTF8 ("<LUMORA318SETTINGS threshold=\"0.25\" ratio=\xe2\x80\x9c"
+                            "0.5\xe2\x80\x9d/>"),
+          false },
+        { "<LUMORA318SETTINGS threshold=\"0.25\" ratio= />", false },
+        { "<LUMORA318SETTINGS threshold=\"0.25\" ratio=0.5><a/></LUMORA318SETTINGS>", false },
+        { "<LUMORA318SETTINGS threshold=\"0.25\"/> and more>", false },
     };
 
     for (const auto& c : cases)
