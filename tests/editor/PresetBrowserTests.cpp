@@ -716,7 +716,10 @@ TEST_F (PresetTest, AFileThatCannotBeLoadedChangesNothingAndSaysWhy)
     // A box that a later one replaced goes without taking the later one with it.
     editor->loadPreset (root.getChildFile ("first gone.xml"));
     editor->loadPreset (root.getChildFile ("second gone.xml"));
-    pump (200); // the replaced box's callback comes asynchronously
+    // The replaced box's callback is queued; once a message queued after it has run, so has it.
+    bool flushed = false;
+    MessageManager::callAsync ([&flushed] { flushed = true; });
+    ASSERT_TRUE (pumpUntil ([&flushed] { return flushed; }));
     ASSERT_NE (editor->messageBox, nullptr);
     EXPECT_TRUE (editor->messageBox->isCurrentlyModal());
     EXPECT_TRUE (editor->messageBox->getDescription().contains ("second gone.xml"));

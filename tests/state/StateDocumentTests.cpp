@@ -389,7 +389,16 @@ TEST_F (StateDocument, TextsThatCannotBeOurDocumentsAreRefused)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text.substring (0, 100).toStdString());
-        EXPECT_EQ (Lumora318AudioProcessor::parseXmlDocument (c.text) != nullptr, c.accepted);
+        const auto xml = Lumora318AudioProcessor::parseXmlDocument (c.text);
+        ASSERT_EQ (xml != nullptr, c.accepted);
+
+        // What is accepted is exactly what the framework's parser makes of it.
+        if (xml != nullptr)
+        {
+            const auto plain = parseXML (c.text.replace (String::charToString ((juce_wchar) 0xfeff), {}));
+            ASSERT_NE (plain, nullptr);
+            EXPECT_TRUE (xml->isEquivalentTo (plain.get(), false)) << xml->toString().toStdString();
+        }
 
         setTo (processor.threshold, 0.5f);
         const auto chunk = makeChunk (c.text, (uint32) c.text.getNumBytesAsUTF8());
