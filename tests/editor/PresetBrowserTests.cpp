@@ -78,6 +78,12 @@ String requoted (const String& text, const String& name, const String& open, con
            + text.substring (valueEnd + 1);
 }
 
+// As a word processor writes it: the value between typographic quotes.
+String typographicallyQuoted (const String& text, const String& name)
+{
+    return requoted (text, name, String::fromUTF8 ("\xe2\x80\x9c"), String::fromUTF8 ("\xe2\x80\x9d"));
+}
+
 void prependByteOrderMark (const File& f)
 {
     MemoryBlock bytes ("\xef\xbb\xbf", 3), text;
@@ -612,11 +618,7 @@ TEST_F (PresetTest, AFileThatCannotBeLoadedChangesNothingAndSaysWhy)
         { "unquoted", "not well-formed XML",
           [&] (const File& f) { f.replaceWithText (requoted (validText, "inputGain", {}, {})); } },
         { "typographic quotes", "not well-formed XML",
-          [&] (const File& f)
-          {
-              f.replaceWithText (requoted (validText, "threshold", String::fromUTF8 ("\xe2\x80\x9c"),
-                                           String::fromUTF8 ("\xe2\x80\x9d")));
-          } },
+          [&] (const File& f) { f.replaceWithText (typographicallyQuoted (validText, "threshold")); } },
         { "a named pipe", "not a file", makePipe, true },
         { "a folder", "not a file",
           [] (const File& f)
@@ -735,8 +737,7 @@ TEST_F (PresetTest, TheArrowsStepPastAFileThatCannotBeLoadedBothWays)
     const auto linked = writePreset (folder ("elsewhere").getChildFile ("linked.xml"), { { "threshold", 0.3f } });
     ASSERT_TRUE (linked.createSymbolicLink (root.getChildFile ("3 linked.xml"), false));
     const auto curly = writePreset (root.getChildFile ("4 curly.xml"), { { "threshold", 0.4f } });
-    curly.replaceWithText (requoted (curly.loadFileAsString(), "threshold", String::fromUTF8 ("\xe2\x80\x9c"),
-                                     String::fromUTF8 ("\xe2\x80\x9d")));
+    curly.replaceWithText (typographicallyQuoted (curly.loadFileAsString(), "threshold"));
     makePipe (root.getChildFile ("5 pipe.xml"));
     const auto unquoted = writePreset (root.getChildFile ("6 unquoted.xml"), { { "threshold", 0.6f } });
     unquoted.replaceWithText (requoted (unquoted.loadFileAsString(), "inputGain", {}, {}));
